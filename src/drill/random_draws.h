@@ -1,0 +1,57 @@
+// The question loop of the endless and counted random modes: draw a question
+// from the live bank, ask it, and remove it from the bank when answered right.
+#pragma once
+
+#include "drill/answer_step.h"
+#include "drill/pool.h"
+
+namespace drillwick {
+
+struct Tally {
+  long long judged = 0;  // `sum`: replies judged, right and wrong
+  long long wrong = 0;   // `csum`: replies judged wrong
+};
+
+// Asks drawn questions until the end word, an empty bank (said in one line),
+// or `is_last(t)` after the t-th judged reply. `prompt_for(t)` gives the prompt
+// of the t-th question (1-based). Both return an empty Ref / -1 on failure.
+template <class PromptFor, class IsLast>
+bool run_draws(DrillLog& log, Py_ssize_t number, PromptFor prompt_for, IsLast is_last,
+               Tally& tally) {
+  const ModeVoice voice{Text::kRightRemoved, true};
+  for (long long t = 1;; ++t) {
+    if (number == 0) {
+      return say(Text::kPoolEmpty);
+    }
+    Py_ssize_t position = 0;
+    Ref question;
+    Ref key;
+    if (!pool_draw(number, position) || !pool_entry(position, question, key)) {
+      return false;
+    }
+    Ref prompt = prompt_for(t);
+    Outcome outcome = Outcome::kEnd;
+    if (!prompt ||
+        !BrushOneQuestion(question.get(), key.get(), prompt.get(), voice, log, outcome)) {
+      return false;
+    }
+    if (outcome == Outcome::kEnd) {
+      return true;
+    }
+    ++tally.judged;
+    if (outcome == Outcome::kWrong) {
+      ++tally.wrong;
+    } else {
+      if (!pool_remove(position)) {
+        return false;
+      }
+      --number;
+    }
+    int last = is_last(t);
+    if (last != 0) {
+      return last > 0;
+    }
+  }
+}
+
+}  // namespace drillwick

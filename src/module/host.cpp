@@ -1,0 +1,79 @@
+#include "module/host.h"
+
+#include <new>
+
+namespace drillwick {
+
+ProcessState& process() {
+  // Built in static storage and never destroyed (see the declaration).
+  alignas(ProcessState) static unsigned char storage[sizeof(ProcessState)];
+  static ProcessState* const state = new (storage) ProcessState();
+  return *state;
+}
+
+Ref builtin(Text name) {
+  PyObject* builtins = PyEval_GetBuiltins();  // borrowed
+  if (builtins == nullptr) {
+    return {};
+  }
+  PyObject* found = PyDict_GetItemWithError(builtins, text(name));  // borrowed
+  if (found == nullptr && !PyErr_Occurred()) {
+    PyErr_Format(PyExc_NameError, "name '%U' is not defined", text(name));
+  }
+  return Ref::borrow(found);
+}
+
+Ref global(Text name) {
+  PyObject* attributes = process().attributes.get();
+  if (attributes != nullptr) {
+    PyObject* found = PyDict_GetItemWithError(attributes, text(name));  // borrowed
+    if (found != nullptr || PyErr_Occurred()) {
+      return Ref::borrow(found);
+    }
+  }
+  return builtin(name);
+}
+
+Ref call(PyObject* callable, std::initializer_list<PyObject*> args) {
+  Ref tuple = Ref::steal(PyTuple_New(static_cast<Py_ssize_t>(args.size())));
+  if (!tuple) {
+    return {};
+  }
+  Py_ssize_t i = 0;
+  for (PyObject* arg : args) {
+    Py_INCREF(arg);
+    if (PyTuple_SetItem(tuple.get(), i++, arg) < 0) {
+      return {};
+    }
+  }
+  return Ref::steal(PyObject_Call(callable, tuple.get(), nullptr));
+}
+
+Ref call_method(PyObject* obj, Text method, std::initializer_list<PyObject*> args) {
+  Ref bound = Ref::steal(PyObject_GetAttr(obj, text(method)));
+  if (!bound) {
+    return {};
+  }
+  return call(bound.get(), args);
+}
+
+Ref format(PyObject* template_text, std::initializer_list<PyObject*> args) {
+  return call_method(template_text, Text::kFormat, args);
+}
+
+bool say(PyObject* line) {
+  Ref& print = process().print;
+  if (!print) {
+    print = builtin(Text::kPrint);
+    if (!print) {
+      return false;
+    }
+  }
+  return static_cast<bool>(call(print.get(), {line}));
+}
+
+Ref read_line() { return call(process().input.get(), {}); }
+
+PyObject* return_zero() { return PyLong_FromLong(0); }
+
+}  // namespace drillwick
