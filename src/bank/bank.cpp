@@ -55,8 +55,8 @@ bool create_texts() {
   }
   for (std::size_t i = 0; i < kEntryCount; ++i) {
     const Entry& entry = kEntries[i];
-    questions[i] = Ref::steal(
-        PyUnicode_DecodeUTF8(entry.text, static_cast<Py_ssize_t>(entry.size), nullptr));
+    questions[i] =
+        Ref::steal(PyUnicode_DecodeUTF8(entry.text, static_cast<Py_ssize_t>(entry.size), nullptr));
     // Only a handful of distinct keys exist; interning shares one object each.
     keys[i] = Ref::steal(PyUnicode_InternFromString(entry.key));
     if (!questions[i] || !keys[i]) {

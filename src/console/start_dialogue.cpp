@@ -34,8 +34,7 @@ bool show_menu() {
   Py_ssize_t size = PyObject_Size(keys.get());
   Ref size_obj = size >= 0 ? Ref::steal(PyLong_FromSsize_t(size)) : Ref();
   Ref endless_line = size_obj ? format(Text::kMenuEndless, {size_obj.get()}) : Ref();
-  return endless_line && say(Text::kMenuTitle) && say(endless_line.get()) &&
-         say(Text::kMenuChosen);
+  return endless_line && say(Text::kMenuTitle) && say(endless_line.get()) && say(Text::kMenuChosen);
 }
 
 // Runs the drill that the mode selection `w` asks for.

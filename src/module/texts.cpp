@@ -9,6 +9,8 @@ namespace {
 
 constexpr const char* kLiterals[] = {
 #define DW_TEXT_LITERAL(id, literal) literal,
+    // Some texts are long literals split over lines, which is what this check flags.
+    // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
     DW_TEXTS(DW_TEXT_LITERAL)
 #undef DW_TEXT_LITERAL
 };

@@ -10,6 +10,7 @@
 static_assert(sizeof(DW_HYPHENS) == 61, "a hyphen run is 60 hyphens");
 
 // X(identifier, UTF-8 literal)
+// clang-format off
 #define DW_TEXTS(X)                                                                    \
   /* module attributes */                                                              \
   X(kAttrSubjectLabel, "subject")                                                      \
@@ -93,6 +94,7 @@ static_assert(sizeof(DW_HYPHENS) == 61, "a hyphen run is 60 hyphens");
   X(kFallbackFooter, "\n本次刷题结束时间: {} \n")                                      \
   X(kSummary, "本次一共刷了 {} 题 错误率{:.2f}% 已经很厉害啦^_^ 继续加油鸭！")         \
   X(kSummaryFallback, "继续加油鸭！")
+// clang-format on
 
 namespace drillwick {
 
