@@ -86,15 +86,19 @@ def test_menu_shows_the_bank_as_it_is_after_earlier_drills(console, draws, clock
     # Answer the first question right five times over: each leaves the bank.
     _, out = console.run(endless, *(Drillwick.Answer[:5] + ["结束"]))
     assert out.count("答案正确^_^ 您将不会遇到该题。") == 5
-    _, out = console.run(Drillwick.main, "开始", "结束")
+    _, out = console.run(Drillwick.main, "开始", "0")
     assert MENU[1].format(size - 5) in out
     assert len(Drillwick.Subject) == len(Drillwick.Answer) == size - 5
 
 
-def test_end_of_input_leaves_main_without_closing_line(console):
+@pytest.mark.parametrize("lines", [[], ["关于"], ["开始"], ["关于", "准备好了"]],
+                         ids=["start prompt", "ready question", "mode selection", "after about"])
+def test_end_of_input_leaves_main_without_closing_line(lines, console, spies):
     with pytest.raises(EOFError):
-        console.run(Drillwick.main)
-    assert console.output() == printed(BANNER, START_PROMPT)
+        console.run(Drillwick.main, *lines)
+    out = console.output()
+    assert out.startswith(printed(BANNER, START_PROMPT)) and CLOSING not in out
+    assert spies == []
 
 
 def test_a_real_drill_returns_through_the_dialogue(console, bank, clock):

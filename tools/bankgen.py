@@ -52,11 +52,17 @@ def generate(bank, contact=None, group=None):
         f"const char kContactLine[] = {literal(settings['contact'])};",
         f"const char kGroupLine[] = {literal(settings['group'])};",
         "",
+    ]
+    keys = sorted({entry.key for entry in bank.entries}, key=lambda k: (len(k), k))
+    out.append("const char* const kKeys[] = {" + ", ".join(literal(k) for k in keys) + "};")
+    out += [
+        f"const std::size_t kKeyCount = {len(keys)};",
+        "",
         "const Entry kEntries[] = {",
     ]
     for entry in bank.entries:
         size = len(entry.text.encode("utf-8"))
-        out.append(f"  {{{literal(entry.text)},\n    {size}, {literal(entry.key)}}},")
+        out.append(f"  {{{literal(entry.text)},\n    {size}, {keys.index(entry.key)}}},")
     out += [
         "};",
         f"const std::size_t kEntryCount = {len(bank.entries)};",

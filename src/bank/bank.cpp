@@ -1,6 +1,5 @@
 #include "bank/bank.h"
 
-#include <memory>
 #include <new>
 
 #include "bank/bank_data.h"
@@ -9,8 +8,8 @@ namespace drillwick::bank {
 namespace {
 
 struct EditionTexts {
-  std::unique_ptr<Ref[]> questions;
-  std::unique_ptr<Ref[]> keys;
+  Ref* questions = nullptr;  // kEntryCount of them, never freed
+  Ref* keys = nullptr;       // kKeyCount of them, never freed
   Ref subject_label;
   Ref version;
   Ref contact_line;
@@ -18,22 +17,37 @@ struct EditionTexts {
 };
 
 // Kept for the life of the process, like every other text of the program.
-EditionTexts& edition() {
-  alignas(EditionTexts) static unsigned char storage[sizeof(EditionTexts)];
-  static EditionTexts* const texts = new (storage) EditionTexts();
-  return *texts;
+alignas(EditionTexts) unsigned char storage[sizeof(EditionTexts)];
+EditionTexts* const kept = new (storage) EditionTexts();
+
+EditionTexts& edition() { return *kept; }
+
+// Room for `count` Refs, all empty.
+Ref* new_refs(std::size_t count) {
+  void* memory = PyMem_Malloc(count * sizeof(Ref));
+  if (memory == nullptr) {
+    PyErr_NoMemory();
+    return nullptr;
+  }
+  Ref* refs = static_cast<Ref*>(memory);
+  for (std::size_t i = 0; i < count; ++i) {
+    new (&refs[i]) Ref();
+  }
+  return refs;
 }
 
 Ref decode(const char* utf8) { return Ref::steal(PyUnicode_FromString(utf8)); }
 
-Ref new_list(const std::unique_ptr<Ref[]>& items) {
+// A fresh list in bank order of what `item(i)` gives for each entry i.
+template <class Item>
+Ref new_list(Item item) {
   Ref list = Ref::steal(PyList_New(static_cast<Py_ssize_t>(kEntryCount)));
   if (!list) {
     return {};
   }
   for (std::size_t i = 0; i < kEntryCount; ++i) {
-    Ref item = Ref::borrow(items[i].get());
-    if (PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), item.release()) < 0) {
+    Ref entry = Ref::borrow(item(i));
+    if (PyList_SetItem(list.get(), static_cast<Py_ssize_t>(i), entry.release()) < 0) {
       return {};
     }
   }
@@ -47,19 +61,28 @@ bool create_texts() {
   if (texts.group_line) {
     return true;
   }
-  std::unique_ptr<Ref[]> questions(new (std::nothrow) Ref[kEntryCount]);
-  std::unique_ptr<Ref[]> keys(new (std::nothrow) Ref[kEntryCount]);
-  if (!questions || !keys) {
-    PyErr_NoMemory();
+  if (texts.questions == nullptr) {
+    texts.questions = new_refs(kEntryCount);
+  }
+  if (texts.keys == nullptr) {
+    texts.keys = new_refs(kKeyCount);
+  }
+  if (texts.questions == nullptr || texts.keys == nullptr) {
     return false;
+  }
+  Ref* questions = texts.questions;
+  Ref* keys = texts.keys;
+  for (std::size_t i = 0; i < kKeyCount; ++i) {
+    keys[i] = decode(kKeys[i]);
+    if (!keys[i]) {
+      return false;
+    }
   }
   for (std::size_t i = 0; i < kEntryCount; ++i) {
     const Entry& entry = kEntries[i];
     questions[i] =
         Ref::steal(PyUnicode_DecodeUTF8(entry.text, static_cast<Py_ssize_t>(entry.size), nullptr));
-    // Only a handful of distinct keys exist; interning shares one object each.
-    keys[i] = Ref::steal(PyUnicode_InternFromString(entry.key));
-    if (!questions[i] || !keys[i]) {
+    if (!questions[i]) {
       return false;
     }
   }
@@ -70,8 +93,6 @@ bool create_texts() {
   if (!subject || !bbh || !contact || !group) {
     return false;
   }
-  texts.questions = std::move(questions);
-  texts.keys = std::move(keys);
   texts.subject_label = std::move(subject);
   texts.version = std::move(bbh);
   texts.contact_line = std::move(contact);
@@ -79,8 +100,12 @@ bool create_texts() {
   return true;
 }
 
-Ref new_question_list() { return new_list(edition().questions); }
-Ref new_key_list() { return new_list(edition().keys); }
+Ref new_question_list() {
+  return new_list([](std::size_t i) { return edition().questions[i].get(); });
+}
+Ref new_key_list() {
+  return new_list([](std::size_t i) { return edition().keys[kEntries[i].key].get(); });
+}
 
 PyObject* subject_label() { return edition().subject_label.get(); }
 PyObject* version() { return edition().version.get(); }

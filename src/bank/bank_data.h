@@ -9,11 +9,15 @@ namespace drillwick::bank {
 struct Entry {
   const char* text;  // the question text, UTF-8, ending with a line break
   std::size_t size;  // its length in bytes
-  const char* key;   // the answer key: capital letters in order, or ""
+  std::size_t key;   // its answer key, as an index into kKeys
 };
 
 extern const Entry kEntries[];
 extern const std::size_t kEntryCount;
+
+// The distinct answer keys: capital letters in order, or "".
+extern const char* const kKeys[];
+extern const std::size_t kKeyCount;
 
 extern const char kSubjectLabel[];  // `subject`
 extern const char kVersion[];       // `BBH`

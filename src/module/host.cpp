@@ -4,12 +4,16 @@
 
 namespace drillwick {
 
-ProcessState& process() {
-  // Built in static storage and never destroyed (see the declaration).
-  alignas(ProcessState) static unsigned char storage[sizeof(ProcessState)];
-  static ProcessState* const state = new (storage) ProcessState();
-  return *state;
-}
+namespace {
+
+// Built in static storage when the library loads and never destroyed (see the
+// declaration).
+alignas(ProcessState) unsigned char storage[sizeof(ProcessState)];
+ProcessState* const state = new (storage) ProcessState();
+
+}  // namespace
+
+ProcessState& process() { return *state; }
 
 Ref builtin(Text name) {
   PyObject* builtins = PyEval_GetBuiltins();  // borrowed
