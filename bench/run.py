@@ -73,54 +73,59 @@ def bench_import(runs, work):
 
 SEQUENCE_DRILL = """
 import sys, Drillwick
-n = int(sys.argv[1])
+n, rounds = int(sys.argv[1]), int(sys.argv[2])
 if n != len(Drillwick.Answer):
     Drillwick.Subject = [f"{i}、第{i}题的题干写在这里，请选择（   ）\\nA.甲B.乙C.丙D.丁\\n" for i in range(1, n + 1)]
     Drillwick.Answer = ["ABCD"[i % 4] for i in range(n)]
-Drillwick.TheModeOfWritingQuestionsInSequence(f"1-{n}")
+for _ in range(rounds):
+    Drillwick.TheModeOfWritingQuestionsInSequence(f"1-{n}")
 """
 
 # The same console and log work done by a bare Python loop: print question and
 # prompt, read the reply, print the feedback, append and flush the entry.
 FLOOR_DRILL = """
 import sys, time
-sys.path.insert(0, sys.argv[2])
-n = int(sys.argv[1])
+n, rounds = int(sys.argv[1]), int(sys.argv[2])
+sys.path.insert(0, sys.argv[3])
 if n == 914:
     from plainbank import Subject, Answer
 else:
     Subject = [f"{i}、第{i}题的题干写在这里，请选择（   ）\\nA.甲B.乙C.丙D.丁\\n" for i in range(1, n + 1)]
     Answer = ["ABCD"[i % 4] for i in range(n)]
-with open("错题集.txt", "a", encoding="utf-8") as f:
-    f.write("\\n" + "-" * 60 + "\\n\\n"); f.flush()
-    f.write(time.strftime("%Y-%m-%d %H:%M:%S", time.localtime())); f.flush()
-    wrong = 0
-    for p in range(n):
-        key = Answer[p]
-        print(Subject[p] + f"正在做1-{n}题，这是第{p + 1}题^_^请键入您的答案：")
-        reply = input()
-        if reply.upper() != key and reply != key:
-            wrong += 1
-            print(f"答案错误T_T 参考答案是{key} 已为您加入错题库^_^")
-            print("继续努力鸭^_^\\n")
-            f.write("\\n\\n" + Subject[p]); f.flush()
-            f.write(f"\\n您的答案：{reply}          参考答案：{key}\\n\\n"); f.flush()
-    f.write(f"\\n{n} {wrong / n * 100:.2f}\\n"); f.flush()
-print(f"{n} {wrong / n * 100:.2f}")
+for _ in range(rounds):
+  with open("错题集.txt", "a", encoding="utf-8") as f:
+      f.write("\\n" + "-" * 60 + "\\n\\n"); f.flush()
+      f.write(time.strftime("%Y-%m-%d %H:%M:%S", time.localtime())); f.flush()
+      wrong = 0
+      for p in range(n):
+          key = Answer[p]
+          print(Subject[p] + f"正在做1-{n}题，这是第{p + 1}题^_^请键入您的答案：")
+          reply = input()
+          if reply.upper() != key and reply != key:
+              wrong += 1
+              print(f"答案错误T_T 参考答案是{key} 已为您加入错题库^_^")
+              print("继续努力鸭^_^\\n")
+              f.write("\\n\\n" + Subject[p]); f.flush()
+              f.write(f"\\n您的答案：{reply}          参考答案：{key}\\n\\n"); f.flush()
+      f.write(f"\\n{n} {wrong / n * 100:.2f}\\n"); f.flush()
+  print(f"{n} {wrong / n * 100:.2f}")
 """
 
 
 def bench_drill(runs, work, n):
-    replies = ("x\n" * n).encode()
+    rounds = max(1, 20_000 // n)  # enough questions per process to dwarf start-up noise
+    asked = n * rounds
+    replies = ("x\n" * asked).encode()
     medians = interleaved(
         runs,
-        drillwick=([PY, "-c", SEQUENCE_DRILL, str(n)], replies, work),
-        floor=([PY, "-c", FLOOR_DRILL, str(n), work], replies, work),
-        start=([PY, "-c", "import Drillwick"], None, work),
+        drillwick=([PY, "-c", SEQUENCE_DRILL, str(n), str(rounds)], replies, work),
+        drillwick_start=([PY, "-c", SEQUENCE_DRILL, str(n), "0"], None, work),
+        floor=([PY, "-c", FLOOR_DRILL, str(n), str(rounds), work], replies, work),
+        floor_start=([PY, "-c", FLOOR_DRILL, str(n), "0", work], None, work),
     )
-    # Per question: the drill's time beyond start-up (the floor's own start-up is alike).
-    per_q = (medians["drillwick"] - medians["start"]) / n * 1e6
-    floor_per_q = (medians["floor"] - medians["start"]) / n * 1e6
+    # Per question: each drill's time beyond its own start-up.
+    per_q = (medians["drillwick"] - medians["drillwick_start"]) / asked * 1e6
+    floor_per_q = (medians["floor"] - medians["floor_start"]) / asked * 1e6
     return {"questions": n, "drillwick_us_per_question": per_q,
             "floor_us_per_question": floor_per_q, "ratio": per_q / floor_per_q}
 
@@ -142,8 +147,19 @@ def bench_removal(runs, work, n, asked=5000):
         drill=([PY, "-c", RANDOM_DRILL, str(n), str(asked)], replies, work),
         start=([PY, "-c", RANDOM_DRILL, str(n), "0"], None, work),
     )
+    # What the two list removals alone cost at the same positions.
+    pops = []
+    for _ in range(max(5, runs // 3)):
+        subject, answer = [None] * n, [None] * n
+        start = time.perf_counter()
+        for _ in range(asked):
+            p = (len(answer) + 1) // 2 - 1
+            subject.pop(p)
+            answer.pop(p)
+        pops.append((time.perf_counter() - start) / asked * 1e6)
     return {"bank": n, "asked": asked,
-            "us_per_question": (medians["drill"] - medians["start"]) / asked * 1e6}
+            "us_per_question": (medians["drill"] - medians["start"]) / asked * 1e6,
+            "list_removals_us": statistics.median(pops)}
 
 
 RSS = "import resource, time, random{}; print(resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)"
@@ -186,7 +202,9 @@ def main():
               f"(ratio {d['ratio']:.2f}) | ratio ≤ 1.2, flat in size |")
     for r in results["removal"]:
         print(f"| counted random, all right, bank of {r['bank']} | "
-              f"{r['us_per_question']:.1f} µs/question | — | a list removal's cost |")
+              f"{r['us_per_question']:.1f} µs/question | the two list pops alone: "
+              f"{r['list_removals_us']:.1f} µs | the drill adds only a question's "
+              f"console and log work to the pops |")
     mem = results["memory"]
     print(f"| peak RSS after import, above the floor | {mem['above_floor_kib']} KiB | "
           f"floor {mem['floor_kib']} KiB | < 1024 KiB |")

@@ -54,11 +54,23 @@ Ref call(PyObject* callable, std::initializer_list<PyObject*> args) {
 }
 
 Ref call_method(PyObject* obj, Text method, std::initializer_list<PyObject*> args) {
-  Ref bound = Ref::steal(PyObject_GetAttr(obj, text(method)));
-  if (!bound) {
-    return {};
+  // The method call without a bound-method object in between; no call here
+  // passes more than three arguments.
+  PyObject* const* a = args.begin();
+  PyObject* name = text(method);
+  switch (args.size()) {
+    case 0:
+      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, nullptr));
+    case 1:
+      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, a[0], nullptr));
+    case 2:
+      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, a[0], a[1], nullptr));
+    case 3:
+      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, a[0], a[1], a[2], nullptr));
+    default:
+      PyErr_SetString(PyExc_SystemError, "call_method: too many arguments");
+      return {};
   }
-  return call(bound.get(), args);
 }
 
 Ref format(PyObject* template_text, std::initializer_list<PyObject*> args) {
