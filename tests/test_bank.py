@@ -1,6 +1,7 @@
 """The question bank: the shipped edition as the module binds it, the
 generator's refusals, and the edition checker catching deviations."""
 
+import os
 import subprocess
 import sys
 from pathlib import Path
@@ -102,3 +103,23 @@ def test_checker_catches_deviations(name, change, report, tmp_path, capsys):
     changed.write_text("\n".join(lines), encoding="utf-8")
     assert bankcheck.main([str(changed)]) == 1
     assert report in capsys.readouterr().out
+
+
+@pytest.mark.skipif(sys.version_info[:2] != (3, 9) or os.environ.get("DRILLWICK_EXPECT_BUILD"),
+                    reason="built once, on the primary interpreter")
+def test_another_edition_builds_from_its_own_bank(tmp_path):
+    build = tmp_path / "build"
+    configure = subprocess.run(
+        ["cmake", "-S", str(TOOLS.parent), "-B", str(build), f"-DPython_EXECUTABLE={sys.executable}",
+         f"-DDRILLWICK_BANK={TOOLS.parent / 'tests' / 'data' / 'mini.bank'}",
+         "-DDRILLWICK_GROUP_LINE=群：命令行设置"], capture_output=True, text=True)
+    assert configure.returncode == 0, configure.stderr
+    compiled = subprocess.run(["cmake", "--build", str(build)], capture_output=True, text=True)
+    assert compiled.returncode == 0, compiled.stdout + compiled.stderr
+    probe = subprocess.run(
+        [sys.executable, "-c", "import Drillwick as d; print(d.subject, d.BBH, d.Answer); d.main()"],
+        input="关于\n算了\n", capture_output=True, text=True, encoding="utf-8", cwd=tmp_path,
+        env=dict(os.environ, PYTHONPATH=str(build)))
+    lines = probe.stdout.splitlines()
+    assert lines[0] == "近代史 v0.1.0 ['C', 'ABD']", probe.stderr
+    assert "联系：测试用设置" in lines and "群：命令行设置" in lines
