@@ -105,7 +105,7 @@ def test_checker_catches_deviations(name, change, report, tmp_path, capsys):
     assert report in capsys.readouterr().out
 
 
-@pytest.mark.skipif(sys.version_info[:2] != (3, 9) or os.environ.get("DRILLWICK_EXPECT_BUILD"),
+@pytest.mark.skipif(sys.version_info[:2] != (3, 9) or "DRILLWICK_EXPECT_BUILD" in os.environ,
                     reason="built once, on the primary interpreter")
 def test_another_edition_builds_from_its_own_bank(tmp_path):
     build = tmp_path / "build"
