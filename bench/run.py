@@ -54,20 +54,28 @@ def plain_python_bank(directory):
     return len(bank.entries)
 
 
+IMPORT_COST = """
+import time, random, sys
+start = time.perf_counter()
+import {module}
+print(time.perf_counter() - start)
+"""
+
+
 def bench_import(runs, work):
+    """The cost of importing the bank in a fresh process that has already imported
+    `time` and `random` (the floor), measured inside the process: whole-process
+    wall clocks vary by milliseconds here, far more than what is measured."""
     plain_python_bank(work)
-    medians = interleaved(
-        runs,
-        floor=([PY, "-c", "import time, random"], None, work),
-        drillwick=([PY, "-c", "import time, random, Drillwick"], None, work),
-        plain=([PY, "-c", "import time, random, plainbank"], None, work),
-    )
+    costs = {"Drillwick": [], "plainbank": []}
+    for _ in range(runs):
+        for module in costs:
+            out = subprocess.run([PY, "-c", IMPORT_COST.format(module=module)], cwd=work, env=ENV,
+                                 capture_output=True, text=True, check=True).stdout
+            costs[module].append(float(out))
     return {
-        "floor_ms": medians["floor"] * 1e3,
-        "drillwick_ms": medians["drillwick"] * 1e3,
-        "plain_python_ms": medians["plain"] * 1e3,
-        "drillwick_above_floor_ms": (medians["drillwick"] - medians["floor"]) * 1e3,
-        "plain_python_above_floor_ms": (medians["plain"] - medians["floor"]) * 1e3,
+        "drillwick_above_floor_ms": statistics.median(costs["Drillwick"]) * 1e3,
+        "plain_python_above_floor_ms": statistics.median(costs["plainbank"]) * 1e3,
     }
 
 
