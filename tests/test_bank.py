@@ -117,9 +117,12 @@ def test_another_edition_builds_from_its_own_bank(tmp_path):
     compiled = subprocess.run(["cmake", "--build", str(build)], capture_output=True, text=True)
     assert compiled.returncode == 0, compiled.stdout + compiled.stderr
     probe = subprocess.run(
-        [sys.executable, "-c", "import Drillwick as d; print(d.subject, d.BBH, d.Answer); d.main()"],
+        [sys.executable, "-c", "import Drillwick as d; print(d.subject, d.BBH, d.Answer); "
+         "print(repr(d.Subject)); d.main()"],
         input="关于\n算了\n", capture_output=True, text=True, encoding="utf-8", cwd=tmp_path,
         env=dict(os.environ, PYTHONPATH=str(build)))
     lines = probe.stdout.splitlines()
-    assert lines[0] == "近代史 v0.1.0 ['C', 'ABD']", probe.stderr
+    assert lines[0] == "近代史 v0.1.0 ['C', 'ABD', 'A']", probe.stderr
+    # Texts of every UTF-8 width, four-byte characters included, come through unchanged.
+    assert lines[1] == repr([entry.text for entry in parse(TOOLS.parent / "tests" / "data" / "mini.bank").entries])
     assert "联系：测试用设置" in lines and "群：命令行设置" in lines

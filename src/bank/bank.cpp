@@ -3,6 +3,7 @@
 #include <new>
 
 #include "bank/bank_data.h"
+#include "bank/wide_text.h"
 
 namespace drillwick::bank {
 namespace {
@@ -78,10 +79,16 @@ bool create_texts() {
       return false;
     }
   }
+  std::size_t largest = 0;
   for (std::size_t i = 0; i < kEntryCount; ++i) {
-    const Entry& entry = kEntries[i];
-    questions[i] =
-        Ref::steal(PyUnicode_DecodeUTF8(entry.text, static_cast<Py_ssize_t>(entry.size), nullptr));
+    largest = kEntries[i].size > largest ? kEntries[i].size : largest;
+  }
+  WideText wide;
+  if (!wide.reserve(largest)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kEntryCount; ++i) {
+    questions[i] = wide.decode(kEntries[i].text, kEntries[i].size);
     if (!questions[i]) {
       return false;
     }
