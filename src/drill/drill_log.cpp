@@ -1,7 +1,5 @@
 #include "drill/drill_log.h"
 
-#include "module/host.h"
-
 namespace drillwick {
 namespace {
 
@@ -145,10 +143,6 @@ bool PrintDrillSummary(long long count, long long wrong) {
   PyErr_Clear();
   return say(Text::kSummaryFallback);
 }
-
-}  // namespace drillwick
-
-namespace drillwick {
 
 PyObject* finish_drill(DrillLog& log, long long count, long long wrong) {
   if (!EndDrillLog(log, count, wrong) || !PrintDrillSummary(count, wrong)) {

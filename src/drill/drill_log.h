@@ -44,10 +44,6 @@ bool EndDrillLog(DrillLog& log, long long count, long long wrong);
 // The console summary of the drill, or "继续加油鸭！" when it cannot be made.
 bool PrintDrillSummary(long long count, long long wrong);
 
-}  // namespace drillwick
-
-namespace drillwick {
-
 // The end every mode shares: EndDrillLog, PrintDrillSummary, then the
 // callable's result 0 (or NULL with the host's error set).
 PyObject* finish_drill(DrillLog& log, long long count, long long wrong);
