@@ -3,6 +3,7 @@ and the three modes on small banks bound on the module."""
 
 import os
 import random
+import shutil
 import signal
 import subprocess
 import sys
@@ -154,6 +155,25 @@ def test_a_log_that_cannot_be_opened_fails_before_anything_is_shown(console, ban
     with pytest.raises(OSError):
         console.run(lambda: sequence("1-1"), "a")
     assert console.output() == ""
+
+
+def test_a_read_only_directory_fails_the_drill_before_anything_is_shown(tmp_path):
+    readonly = tmp_path / "readonly"
+    readonly.mkdir()
+    readonly.chmod(0o555)
+    command = [sys.executable, "-c",
+               "import Drillwick; Drillwick.TheModeOfWritingQuestionsInSequence('1-1')"]
+    if os.geteuid() == 0:  # root ignores permission bits unless it gives up that right
+        if shutil.which("setpriv") is None:
+            pytest.skip("running as root without setpriv")
+        command = ["setpriv", "--bounding-set", "-dac_override,-dac_read_search"] + command
+    try:
+        run = subprocess.run(command, cwd=readonly, input="a\n", capture_output=True, text=True,
+                             encoding="utf-8", timeout=60)
+    finally:
+        readonly.chmod(0o755)
+    assert run.returncode == 1 and "PermissionError" in run.stderr, run.stderr
+    assert run.stdout == "" and list(readonly.iterdir()) == []
 
 
 def test_a_full_disk_fails_the_drill_with_the_hosts_error(console, bank, tmp_path):
