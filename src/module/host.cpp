@@ -38,39 +38,43 @@ Ref global(Text name) {
   return builtin(name);
 }
 
-Ref call(PyObject* callable, std::initializer_list<PyObject*> args) {
-  Ref tuple = Ref::steal(PyTuple_New(static_cast<Py_ssize_t>(args.size())));
-  if (!tuple) {
-    return {};
-  }
-  Py_ssize_t i = 0;
-  for (PyObject* arg : args) {
-    Py_INCREF(arg);
-    if (PyTuple_SetItem(tuple.get(), i++, arg) < 0) {
-      return {};
+namespace {
+
+// Up to three arguments, padded with nulls: the C API's argument lists end at
+// the first null, so one call form serves every count.
+struct Arguments {
+  PyObject* item[4] = {nullptr, nullptr, nullptr, nullptr};
+  bool fits = true;
+  explicit Arguments(std::initializer_list<PyObject*> args) {
+    fits = args.size() < 4;
+    for (std::size_t i = 0; fits && i < args.size(); ++i) {
+      item[i] = args.begin()[i];
+    }
+    if (!fits) {
+      PyErr_SetString(PyExc_SystemError, "more than three arguments");
     }
   }
-  return Ref::steal(PyObject_Call(callable, tuple.get(), nullptr));
+};
+
+}  // namespace
+
+// Both calls go without an argument tuple or a bound-method object in between.
+Ref call(PyObject* callable, std::initializer_list<PyObject*> args) {
+  Arguments a(args);
+  if (!a.fits) {
+    return {};
+  }
+  return Ref::steal(
+      PyObject_CallFunctionObjArgs(callable, a.item[0], a.item[1], a.item[2], nullptr));
 }
 
 Ref call_method(PyObject* obj, Text method, std::initializer_list<PyObject*> args) {
-  // The method call without a bound-method object in between; no call here
-  // passes more than three arguments.
-  PyObject* const* a = args.begin();
-  PyObject* name = text(method);
-  switch (args.size()) {
-    case 0:
-      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, nullptr));
-    case 1:
-      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, a[0], nullptr));
-    case 2:
-      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, a[0], a[1], nullptr));
-    case 3:
-      return Ref::steal(PyObject_CallMethodObjArgs(obj, name, a[0], a[1], a[2], nullptr));
-    default:
-      PyErr_SetString(PyExc_SystemError, "call_method: too many arguments");
-      return {};
+  Arguments a(args);
+  if (!a.fits) {
+    return {};
   }
+  return Ref::steal(
+      PyObject_CallMethodObjArgs(obj, text(method), a.item[0], a.item[1], a.item[2], nullptr));
 }
 
 Ref format(PyObject* template_text, std::initializer_list<PyObject*> args) {
