@@ -12,6 +12,7 @@ import pytest
 import Drillwick
 
 LOG = "错题集.txt"
+SEPARATOR = "-" * 60 + "这是一条华丽的分割线" + "-" * 60
 STAMP_FORMAT = "%Y-%m-%d %H:%M:%S"
 BOUND_NAMES = ("subject", "BBH", "Subject", "Answer", "time", "randint",
                "CircularBrushQuestions", "TheModeOfWritingQuestionsInSequence",

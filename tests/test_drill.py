@@ -12,9 +12,8 @@ import time
 import pytest
 
 import Drillwick
-from conftest import LOG, question, read_log
+from conftest import LOG, SEPARATOR, question, read_log
 
-SEPARATOR = "-" * 60 + "这是一条华丽的分割线" + "-" * 60
 SAMPLE = "7．下列哪一项是示例？（   ）\nA．甲B．乙C．丙D．丁\n"
 sequence = Drillwick.TheModeOfWritingQuestionsInSequence
 

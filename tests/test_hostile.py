@@ -16,8 +16,8 @@ from hypothesis import HealthCheck, given, settings
 from hypothesis import strategies as st
 
 import Drillwick
+from conftest import SEPARATOR
 
-SEPARATOR = "-" * 60 + "这是一条华丽的分割线" + "-" * 60
 KEYS = ["A", "BC", "", "ABCD", "D"]
 TEXTS = [f"{n}、第{n}题（   ）\nA.甲B.乙C.丙D.丁\n" for n in range(1, len(KEYS) + 1)]
 

@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "drill/modes.h"
 #include "drill/random_draws.h"
 
@@ -14,8 +16,7 @@ PyObject* EndlessBrushQuestionMode(PyObject* /*module*/, PyObject* /*unused*/) n
   }
   Tally tally;
   auto prompt_for = [](long long /*t*/) { return Ref::borrow(text(Text::kPromptEndless)); };
-  auto never_last = [](long long /*t*/) { return 0; };
-  if (!run_draws(log, number, prompt_for, never_last, tally)) {
+  if (!run_draws(log, number, prompt_for, LLONG_MAX, tally)) {
     return nullptr;
   }
   return finish_drill(log, tally.judged, tally.wrong);

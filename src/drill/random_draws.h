@@ -13,10 +13,10 @@ struct Tally {
 };
 
 // Asks drawn questions until the end word, an empty bank (said in one line),
-// or `is_last(t)` after the t-th judged reply. `prompt_for(t)` gives the prompt
-// of the t-th question (1-based). Both return an empty Ref / -1 on failure.
-template <class PromptFor, class IsLast>
-bool run_draws(DrillLog& log, Py_ssize_t number, PromptFor prompt_for, IsLast is_last,
+// or `limit` judged replies. `prompt_for(t)` gives the prompt of the t-th
+// question (1-based), or an empty Ref on failure.
+template <class PromptFor>
+bool run_draws(DrillLog& log, Py_ssize_t number, PromptFor prompt_for, long long limit,
                Tally& tally) {
   const ModeVoice voice{Text::kRightRemoved, true};
   for (long long t = 1;; ++t) {
@@ -47,9 +47,8 @@ bool run_draws(DrillLog& log, Py_ssize_t number, PromptFor prompt_for, IsLast is
       }
       --number;
     }
-    int last = is_last(t);
-    if (last != 0) {
-      return last > 0;
+    if (t >= limit) {
+      return true;
     }
   }
 }

@@ -4,10 +4,15 @@
 namespace drillwick {
 
 PyObject* RandomBrushQuestionMode(PyObject* /*module*/, PyObject* s) noexcept {
-  // The requested count, parsed as the host's int() does. It keeps the host's
-  // unbounded width: only the prompt's "still to come" and the end test use it.
+  // The requested count, parsed as the host's int() does, in the host's
+  // unbounded width.
   Ref count = Ref::steal(PyNumber_Long(s));
   if (!count) {
+    return nullptr;
+  }
+  // The count decides how many are asked; its exact value fills the prompt.
+  long long limit = 0;
+  if (!to_clamped(count.get(), limit)) {
     return nullptr;
   }
   Py_ssize_t number = 0;
@@ -18,24 +23,15 @@ PyObject* RandomBrushQuestionMode(PyObject* /*module*/, PyObject* s) noexcept {
   if (!BeginDrillLog(log, Text::kHeaderRandom, count.get())) {
     return nullptr;
   }
-  Ref zero = Ref::steal(PyLong_FromLong(0));
-  int anything_asked = zero ? PyObject_RichCompareBool(count.get(), zero.get(), Py_GT) : -1;
-  if (anything_asked < 0) {
-    return nullptr;
-  }
   Tally tally;
   // A count of 0 or less asks nothing: the drill ends at once with no question judged.
-  if (anything_asked == 1) {
+  if (limit > 0) {
     auto prompt_for = [&count](long long t) -> Ref {
       Ref ordinal = Ref::steal(PyLong_FromLongLong(t));
       Ref to_come = ordinal ? Ref::steal(PyNumber_Subtract(count.get(), ordinal.get())) : Ref();
       return to_come ? format(Text::kPromptRandom, {ordinal.get(), to_come.get()}) : Ref();
     };
-    auto is_last = [&count](long long t) {
-      Ref ordinal = Ref::steal(PyLong_FromLongLong(t));
-      return ordinal ? PyObject_RichCompareBool(ordinal.get(), count.get(), Py_GE) : -1;
-    };
-    if (!run_draws(log, number, prompt_for, is_last, tally)) {
+    if (!run_draws(log, number, prompt_for, limit, tally)) {
       return nullptr;
     }
   }

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 
 #include "drill/answer_step.h"
 #include "drill/modes.h"
@@ -8,9 +7,16 @@
 namespace drillwick {
 namespace {
 
-// The two numbers of a range text "start-end", split at every hyphen and
-// parsed as the host's int() does; the same errors as unpacking the split.
-bool parse_range(PyObject* w, Ref& start, Ref& end) {
+// One piece of a range text, parsed as the host's int() does.
+bool parse_number(PyObject* pieces, Py_ssize_t index, long long& number) {
+  Ref piece = Ref::steal(PySequence_GetItem(pieces, index));
+  Ref parsed = piece ? Ref::steal(PyNumber_Long(piece.get())) : Ref();
+  return parsed && to_clamped(parsed.get(), number);
+}
+
+// The two numbers of a range text "start-end", split at every hyphen; the same
+// errors as unpacking the split.
+bool parse_range(PyObject* w, long long& start, long long& end) {
   Ref pieces = call_method(w, Text::kSplit, {text(Text::kHyphen)});
   if (!pieces) {
     return false;
@@ -27,40 +33,16 @@ bool parse_range(PyObject* w, Ref& start, Ref& end) {
     PyErr_SetString(PyExc_ValueError, "too many values to unpack (expected 2)");
     return false;
   }
-  Ref first = Ref::steal(PySequence_GetItem(pieces.get(), 0));
-  Ref second = Ref::steal(PySequence_GetItem(pieces.get(), 1));
-  if (!first || !second) {
-    return false;
-  }
-  start = Ref::steal(PyNumber_Long(first.get()));
-  if (!start) {
-    return false;
-  }
-  end = Ref::steal(PyNumber_Long(second.get()));
-  return static_cast<bool>(end);
-}
-
-// A question number clamped to the range of long long (far past any bank).
-bool to_number(PyObject* value, long long& number) {
-  int overflow = 0;
-  number = PyLong_AsLongLongAndOverflow(value, &overflow);
-  if (overflow != 0) {
-    number = overflow > 0 ? LLONG_MAX : LLONG_MIN;
-    return true;
-  }
-  return !(number == -1 && PyErr_Occurred());
+  return parse_number(pieces.get(), 0, start) && parse_number(pieces.get(), 1, end);
 }
 
 }  // namespace
 
 PyObject* TheModeOfWritingQuestionsInSequence(PyObject* /*module*/, PyObject* w) noexcept {
-  Ref start_obj;
-  Ref end_obj;
   long long start = 0;
   long long end = 0;
   Py_ssize_t size = 0;
-  if (!parse_range(w, start_obj, end_obj) || !to_number(start_obj.get(), start) ||
-      !to_number(end_obj.get(), end) || !pool_size(size)) {
+  if (!parse_range(w, start, end) || !pool_size(size)) {
     return nullptr;
   }
   // Only questions that exist are asked: numbers 1 to the bank's size.

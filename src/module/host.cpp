@@ -1,5 +1,6 @@
 #include "module/host.h"
 
+#include <climits>
 #include <new>
 
 namespace drillwick {
@@ -93,6 +94,16 @@ bool say(PyObject* line) {
 }
 
 Ref read_line() { return call(process().input.get(), {}); }
+
+bool to_clamped(PyObject* integer, long long& value) {
+  int overflow = 0;
+  value = PyLong_AsLongLongAndOverflow(integer, &overflow);
+  if (overflow != 0) {
+    value = overflow > 0 ? LLONG_MAX : LLONG_MIN;
+    return true;
+  }
+  return !(value == -1 && PyErr_Occurred());
+}
 
 PyObject* return_zero() { return PyLong_FromLong(0); }
 

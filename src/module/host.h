@@ -57,6 +57,10 @@ inline bool say(Text line) { return say(text(line)); }
 // One line of console input: input(), the line without its line end.
 Ref read_line();
 
+// A host int as a long long, clamped to that type's range (far past any bank
+// or count a drill can reach). False with the host's error when it is no int.
+bool to_clamped(PyObject* integer, long long& value);
+
 // The integer 0 that every callable returns after a normal end.
 PyObject* return_zero();
 
