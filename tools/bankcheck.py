@@ -7,6 +7,7 @@ and exits non-zero when any of them differ.
 """
 
 import os
+import re
 import sys
 from collections import Counter
 
@@ -35,6 +36,26 @@ EDITION = {
     "texts ending with an empty line": [266, 302],
     "heading at 343": "\n二、多项选择题\n",
     "UTF-8 bytes of all texts": 239791,
+    # Each chapter's first position in each section; its questions are numbered from 1.
+    "chapter starts": {
+        "导论 马克思主义中国化时代化的历史进程与理论成果": [0, 344],
+        "第一章 毛泽东思想及其历史地位": [15, 361],
+        "第二章 新民主主义革命理论": [52, 396],
+        "第三章 社会主义改造理论": [115, 446],
+        "第四章 社会主义建设道路初步探索的理论成果": [155, 471],
+        "第五章 中国特色社会主义理论体系的形成发展": [190, 496],
+        "第六章 邓小平理论": [210, 516],
+        "第七章 “三个代表”重要思想": [260, 555],
+        "第八章 科学发展观": [300, 584],
+        "习近平新时代中国特色社会主义思想及其历史地位": [647, 781],
+        "坚持和发展中国特色社会主义的总任务": [660, 798],
+        "“五位一体”总体布局": [680, 816],
+        "“四个全面”战略布局": [715, 851],
+        "全面推进国防和军队现代化": [735, 871],
+        "中国特色大国外交": [750, 886],
+        "坚持和加强党的领导": [765, 901],
+    },
+    "printed numbers out of turn": [],
     "shortest": (64, 35),
     "longest": (519, 882),
 }
@@ -42,6 +63,34 @@ EDITION = {
 
 def kind(key):
     return "empty" if key == "" else "one letter" if len(key) == 1 else "two or more letters"
+
+
+SECTION_STARTS = {first for first, _, _, _ in EDITION["sections"]}
+
+
+def chapter_starts(entries):
+    """{chapter: [first position of each of its runs]}, in bank order."""
+    starts = {}
+    for p, entry in enumerate(entries):
+        if p == 0 or entry.chapter != entries[p - 1].chapter:
+            starts.setdefault(entry.chapter, []).append(p)
+    return starts
+
+
+def numbers_out_of_turn(entries):
+    """Positions whose printed number is not the next of its chapter's run.
+
+    The numbers start at 1 with each chapter of each section."""
+    wrong = []
+    expected = 1
+    for p, entry in enumerate(entries):
+        if p == 0 or p in SECTION_STARTS or entry.chapter != entries[p - 1].chapter:
+            expected = 1
+        number = re.match(r"\d+", entry.text)
+        if number is None or int(number.group()) != expected:
+            wrong.append(p)
+        expected += 1
+    return wrong
 
 
 def statistics(bank):
@@ -60,6 +109,8 @@ def statistics(bank):
         "heading at 343": "\n二、多项选择题\n" if len(texts) > 343 and texts[343].endswith(
             "\n二、多项选择题\n") else None,
         "UTF-8 bytes of all texts": sum(len(t.encode("utf-8")) for t in texts),
+        "chapter starts": chapter_starts(bank.entries),
+        "printed numbers out of turn": numbers_out_of_turn(bank.entries),
     }
     sections = []
     for first, last, usual, exceptions in EDITION["sections"]:

@@ -12,6 +12,10 @@ Then the entries in bank order. A line `%% KEY` opens an entry (KEY may be
 empty: the line is then just `%%`); every following line up to the next `%%`
 line is the question text, each line with its line break. An empty line just
 before the next `%%` line therefore makes a text that ends with an empty line.
+
+A line `%% chapter: NAME` names the chapter of the entries after it, up to the
+next such line. Headings with the same name make one chapter; entries before
+the first heading belong to an unnamed chapter.
 """
 
 import re
@@ -26,12 +30,16 @@ class BankError(Exception):
     """A malformed bank file; the message names the file, the entry and the fault."""
 
 
+CHAPTER_PREFIX = "%% chapter:"
+
+
 @dataclass
 class Entry:
     number: int  # 1-based, as a person counts the entries
     line: int  # the line of its `%%` opener
     key: str
     text: str
+    chapter: str = ""
 
 
 @dataclass
@@ -69,10 +77,13 @@ def parse(path):
     ends_with_break = source.endswith("\n")
     if ends_with_break:
         lines.pop()
+    chapter = ""
     for number, line in enumerate(lines, start=1):
         last = number == len(lines)
-        if line.startswith("%%"):
-            entries.append(Entry(len(entries) + 1, number, line[2:].strip(), ""))
+        if line.startswith(CHAPTER_PREFIX):
+            chapter = line[len(CHAPTER_PREFIX):].strip()
+        elif line.startswith("%%"):
+            entries.append(Entry(len(entries) + 1, number, line[2:].strip(), "", chapter))
         elif entries:
             entries[-1].text += line + ("\n" if ends_with_break or not last else "")
         elif line.strip() == "" or line.startswith("#"):
