@@ -3,7 +3,7 @@
 // them as two fresh, parallel lists.
 #pragma once
 
-#include "module/ref.h"
+#include "host/ref.h"
 
 namespace drillwick::bank {
 

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "module/ref.h"
+#include "host/ref.h"
 
 namespace drillwick::bank {
 

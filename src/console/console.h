@@ -1,7 +1,7 @@
 // The program entry and the start dialogue, bound on the module as callables.
 #pragma once
 
-#include "module/py.h"
+#include "host/py.h"
 
 namespace drillwick {
 

@@ -1,5 +1,5 @@
 #include "console/console.h"
-#include "module/host.h"
+#include "host/host.h"
 
 namespace drillwick {
 

@@ -1,6 +1,6 @@
 #include "bank/bank.h"
 #include "console/console.h"
-#include "module/host.h"
+#include "host/host.h"
 
 namespace drillwick {
 namespace {

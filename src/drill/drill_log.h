@@ -6,7 +6,7 @@
 // on every way out of a drill.
 #pragma once
 
-#include "module/host.h"
+#include "host/host.h"
 
 namespace drillwick {
 

@@ -1,7 +1,7 @@
 // The three drill modes, bound on the module as callables.
 #pragma once
 
-#include "module/py.h"
+#include "host/py.h"
 
 namespace drillwick {
 

@@ -3,7 +3,7 @@
 // removing a position from both.
 #pragma once
 
-#include "module/host.h"
+#include "host/host.h"
 
 namespace drillwick {
 

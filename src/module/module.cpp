@@ -10,7 +10,7 @@
 #include "bank/bank.h"
 #include "console/console.h"
 #include "drill/modes.h"
-#include "module/host.h"
+#include "host/host.h"
 
 namespace drillwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "module/host.h"
+#include "host/host.h"
 
 #include <climits>
 #include <new>

@@ -1,8 +1,8 @@
-#include "module/texts.h"
+#include "host/texts.h"
 
 #include <new>
 
-#include "module/ref.h"
+#include "host/ref.h"
 
 namespace drillwick {
 namespace {

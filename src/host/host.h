@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "module/ref.h"
-#include "module/texts.h"
+#include "host/ref.h"
+#include "host/texts.h"
 
 namespace drillwick {
 

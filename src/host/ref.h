@@ -7,7 +7,7 @@
 // by a helper means "failed, and a Python exception is set".
 #pragma once
 
-#include "module/py.h"
+#include "host/py.h"
 
 namespace drillwick {
 

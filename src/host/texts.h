@@ -3,7 +3,7 @@
 // callables use the kept objects and never rebuild a text.
 #pragma once
 
-#include "module/py.h"
+#include "host/py.h"
 
 #define DW_HYPHENS "------------------------------------------------------------"
 #define DW_SEPARATOR DW_HYPHENS "这是一条华丽的分割线" DW_HYPHENS
