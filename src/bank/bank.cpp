@@ -57,10 +57,10 @@ Ref new_list(Item item) {
 
 }  // namespace
 
-bool create_texts() {
+int create_texts() {
   EditionTexts& texts = edition();
   if (texts.group_line) {
-    return true;
+    return 0;
   }
   if (texts.questions == nullptr) {
     texts.questions = new_refs(kEntryCount);
@@ -69,14 +69,14 @@ bool create_texts() {
     texts.keys = new_refs(kKeyCount);
   }
   if (texts.questions == nullptr || texts.keys == nullptr) {
-    return false;
+    return -1;
   }
   Ref* questions = texts.questions;
   Ref* keys = texts.keys;
   for (std::size_t i = 0; i < kKeyCount; ++i) {
     keys[i] = decode(kKeys[i]);
     if (!keys[i]) {
-      return false;
+      return -1;
     }
   }
   std::size_t largest = 0;
@@ -84,13 +84,13 @@ bool create_texts() {
     largest = kEntries[i].size > largest ? kEntries[i].size : largest;
   }
   WideText wide;
-  if (!wide.reserve(largest)) {
-    return false;
+  if (wide.reserve(largest) < 0) {
+    return -1;
   }
   for (std::size_t i = 0; i < kEntryCount; ++i) {
     questions[i] = wide.decode(kEntries[i].text, kEntries[i].size);
     if (!questions[i]) {
-      return false;
+      return -1;
     }
   }
   Ref subject = decode(kSubjectLabel);
@@ -98,13 +98,13 @@ bool create_texts() {
   Ref contact = decode(kContactLine);
   Ref group = decode(kGroupLine);
   if (!subject || !bbh || !contact || !group) {
-    return false;
+    return -1;
   }
   texts.subject_label = std::move(subject);
   texts.version = std::move(bbh);
   texts.contact_line = std::move(contact);
   texts.group_line = std::move(group);
-  return true;
+  return 0;
 }
 
 Ref new_question_list() {

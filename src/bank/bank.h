@@ -3,12 +3,13 @@
 // them as two fresh, parallel lists.
 #pragma once
 
-#include "host/ref.h"
+#include "host/host.h"
 
 namespace drillwick::bank {
 
-// Creates the kept texts of the edition on the first call; later calls do nothing.
-bool create_texts();
+// Creates the kept texts of the edition on the first call; later calls do
+// nothing. 0, or -1 with the host's error set.
+int create_texts();
 
 // Fresh lists in bank order: the question texts (`Subject`) and the keys (`Answer`).
 Ref new_question_list();

@@ -68,17 +68,17 @@ std::ptrdiff_t widen(const unsigned char* in, std::size_t size, wchar_t* out) {
 
 }  // namespace
 
-bool WideText::reserve(std::size_t largest) {
+int WideText::reserve(std::size_t largest) {
   // A wide character per byte at most, two for a four-byte sequence in UTF-16.
   void* memory = PyMem_Malloc((largest + 1) * sizeof(wchar_t));
   if (memory == nullptr) {
     PyErr_NoMemory();
-    return false;
+    return -1;
   }
   PyMem_Free(buffer_);
   buffer_ = static_cast<wchar_t*>(memory);
   capacity_ = largest;
-  return true;
+  return 0;
 }
 
 WideText::~WideText() { PyMem_Free(buffer_); }

@@ -8,14 +8,14 @@
 
 #include <cstddef>
 
-#include "host/ref.h"
+#include "host/host.h"
 
 namespace drillwick::bank {
 
 class WideText {
  public:
-  // Room for texts of up to `largest` UTF-8 bytes. False (MemoryError) when it cannot be had.
-  bool reserve(std::size_t largest);
+  // Room for texts of up to `largest` UTF-8 bytes. 0, or -1 with MemoryError.
+  int reserve(std::size_t largest);
   ~WideText();
 
   // The str of `size` bytes of UTF-8; text that is not well formed goes to the

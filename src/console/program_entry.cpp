@@ -4,14 +4,14 @@
 namespace drillwick {
 
 PyObject* main(PyObject* /*module*/, PyObject* /*unused*/) noexcept {
-  Ref subject = global(Text::kAttrSubjectLabel);
-  Ref version = subject ? global(Text::kAttrVersion) : Ref();
-  Ref banner = version ? format(Text::kBanner, {subject.get(), version.get()}) : Ref();
-  if (!banner || !say(banner.get())) {
+  Ref subject = global(Name::kSubjectLabel);
+  Ref version = subject ? global(Name::kVersion) : Ref();
+  Ref banner = version ? format(Text::kBanner, subject.get(), version.get()) : Ref();
+  if (!banner || say(banner.get()) < 0) {
     return nullptr;
   }
-  Ref dialogue = global(Text::kAttrDialogue);
-  if (!dialogue || !call(dialogue.get(), {}) || !say(Text::kClosingLine)) {
+  Ref dialogue = global(Name::kDialogue);
+  if (!dialogue || !call(dialogue.get()) || say(Text::kClosingLine) < 0) {
     return nullptr;
   }
   return return_zero();

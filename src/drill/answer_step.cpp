@@ -7,9 +7,9 @@ namespace {
 int same(PyObject* a, PyObject* b) { return PyObject_RichCompareBool(a, b, Py_EQ); }
 
 // A reply is right when its upper-cased form is the key, or when it is the key
-// as typed. Nothing is trimmed or reordered.
+// as typed. Nothing is trimmed or reordered. 1, 0, or -1.
 int judge(PyObject* reply, PyObject* key) {
-  Ref upper = call_method(reply, Text::kUpper, {});
+  Ref upper = call_method(reply, Name::kUpper);
   if (!upper) {
     return -1;
   }
@@ -19,38 +19,41 @@ int judge(PyObject* reply, PyObject* key) {
 
 }  // namespace
 
-bool BrushOneQuestion(PyObject* question, PyObject* key, PyObject* prompt, const ModeVoice& voice,
-                      DrillLog& log, Outcome& outcome) {
+Outcome BrushOneQuestion(PyObject* question, PyObject* key, PyObject* prompt,
+                         const ModeVoice& voice, DrillLog& log) {
   Ref shown = Ref::steal(PyUnicode_Concat(question, prompt));
-  if (!shown || !say(shown.get())) {
-    return false;
+  if (!shown || say(shown.get()) < 0) {
+    return Outcome::kFailed;
   }
   Ref instructions = read_line();
   if (!instructions) {
-    return false;
+    return Outcome::kFailed;
   }
   if (voice.end_word_recognised) {
     int end = same(instructions.get(), text(Text::kEndWord));
     if (end < 0) {
-      return false;
+      return Outcome::kFailed;
     }
     if (end == 1) {
-      outcome = Outcome::kEnd;
-      return true;
+      return Outcome::kEnd;
     }
   }
   int right = judge(instructions.get(), key);
   if (right < 0) {
-    return false;
+    return Outcome::kFailed;
   }
   if (right == 1) {
-    outcome = Outcome::kRight;
-    return say(voice.right_message) && say(Text::kKeepTrying);
+    if (say(voice.right_message) < 0 || say(Text::kKeepTrying) < 0) {
+      return Outcome::kFailed;
+    }
+    return Outcome::kRight;
   }
-  outcome = Outcome::kWrong;
-  Ref feedback = format(Text::kWrong, {key});
-  return feedback && say(feedback.get()) && say(Text::kKeepTrying) &&
-         AppendWrongAnswer(log, question, instructions.get(), key);
+  Ref feedback = format(Text::kWrong, key);
+  if (!feedback || say(feedback.get()) < 0 || say(Text::kKeepTrying) < 0 ||
+      AppendWrongAnswer(log, question, instructions.get(), key) < 0) {
+    return Outcome::kFailed;
+  }
+  return Outcome::kWrong;
 }
 
 }  // namespace drillwick

@@ -3,11 +3,14 @@
 // a wrong reply.
 #pragma once
 
+#include <cstdint>
+
 #include "drill/drill_log.h"
 
 namespace drillwick {
 
-enum class Outcome { kEnd, kRight, kWrong };
+// How one step ended; kFailed (-1) with the host's error set.
+enum class Outcome : std::int8_t { kFailed = -1, kEnd, kRight, kWrong };
 
 // What a mode says around its questions.
 struct ModeVoice {
@@ -15,8 +18,7 @@ struct ModeVoice {
   bool end_word_recognised;  // whether the reply "结束" ends the drill
 };
 
-// False with the host's error set; otherwise `outcome` says how the step ended.
-bool BrushOneQuestion(PyObject* question, PyObject* key, PyObject* prompt, const ModeVoice& voice,
-                      DrillLog& log, Outcome& outcome);
+Outcome BrushOneQuestion(PyObject* question, PyObject* key, PyObject* prompt,
+                         const ModeVoice& voice, DrillLog& log);
 
 }  // namespace drillwick

@@ -18,34 +18,38 @@ class DrillLog {
   // A drill left by an error closes its file here; the error stays the one raised.
   ~DrillLog();
 
-  // Opens the file for appending. False with the host's error set.
-  bool open();
+  // Each returns 0, or -1 with the host's error set.
+  // Opens the file for appending with the host's `open` kept from start-up.
+  int open();
   // Writes one text and flushes it.
-  bool write(PyObject* piece);
-  bool write(Text piece) { return write(text(piece)); }
-  bool close();
+  int write(PyObject* piece);
+  int write(Text piece) { return write(text(piece)); }
+  int close();
 
  private:
   Ref file_;
 };
 
+// The four log operations every mode shares; each returns 0, or -1 with the
+// host's error set.
+
 // Opens the log, writes the opening separator line and the mode's header,
 // filled with the start time stamp and, where the header has a second
 // placeholder, the mode's value.
-bool BeginDrillLog(DrillLog& log, Text header, PyObject* mode_value = nullptr);
+int BeginDrillLog(DrillLog& log, Text header, PyObject* mode_value = nullptr);
 
 // One wrong reply: the question text, then the reply and the reference answer.
-bool AppendWrongAnswer(DrillLog& log, PyObject* question, PyObject* reply, PyObject* key);
+int AppendWrongAnswer(DrillLog& log, PyObject* question, PyObject* reply, PyObject* key);
 
 // The footer (or, when it cannot be made, the fallback footer), the closing
 // separator line, and the file closed.
-bool EndDrillLog(DrillLog& log, long long count, long long wrong);
+int EndDrillLog(DrillLog& log, long long count, long long wrong);
 
 // The console summary of the drill, or "继续加油鸭！" when it cannot be made.
-bool PrintDrillSummary(long long count, long long wrong);
+int PrintDrillSummary(long long count, long long wrong);
 
 // The end every mode shares: EndDrillLog, PrintDrillSummary, then the
-// callable's result 0 (or NULL with the host's error set).
+// callable's result 0 (or null with the host's error set).
 PyObject* finish_drill(DrillLog& log, long long count, long long wrong);
 
 }  // namespace drillwick

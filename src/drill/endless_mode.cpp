@@ -6,20 +6,16 @@
 namespace drillwick {
 
 PyObject* EndlessBrushQuestionMode(PyObject* /*module*/, PyObject* /*unused*/) noexcept {
-  Py_ssize_t number = 0;
-  if (!pool_size(number)) {
+  const Py_ssize_t number = pool_size();
+  if (number < 0) {
     return nullptr;
   }
   DrillLog log;
-  if (!BeginDrillLog(log, Text::kHeaderEndless)) {
+  if (BeginDrillLog(log, Text::kHeaderEndless) < 0) {
     return nullptr;
   }
-  Tally tally;
   auto prompt_for = [](long long /*t*/) { return Ref::borrow(text(Text::kPromptEndless)); };
-  if (!run_draws(log, number, prompt_for, LLONG_MAX, tally)) {
-    return nullptr;
-  }
-  return finish_drill(log, tally.judged, tally.wrong);
+  return run_draws(log, number, prompt_for, LLONG_MAX);
 }
 
 }  // namespace drillwick

@@ -3,7 +3,7 @@
 namespace drillwick {
 namespace {
 
-Ref item_at(Text list_name, Py_ssize_t position) {
+Ref item_at(Name list_name, Py_ssize_t position) {
   Ref list = global(list_name);
   if (!list) {
     return {};
@@ -11,56 +11,54 @@ Ref item_at(Text list_name, Py_ssize_t position) {
   return Ref::steal(PySequence_GetItem(list.get(), position));
 }
 
-bool pop_at(Text list_name, PyObject* position) {
+int pop_at(Name list_name, PyObject* position) {
   Ref list = global(list_name);
-  return list && call_method(list.get(), Text::kPop, {position});
+  if (!list) {
+    return -1;
+  }
+  return call_method(list.get(), Name::kPop, position) ? 0 : -1;
 }
 
 }  // namespace
 
-bool pool_size(Py_ssize_t& size) {
-  Ref keys = global(Text::kAttrKeys);
+Py_ssize_t pool_size() {
+  Ref keys = global(Name::kKeys);
   if (!keys) {
-    return false;
+    return -1;
   }
-  size = PyObject_Size(keys.get());
-  return size >= 0;
+  return PyObject_Size(keys.get());
 }
 
-bool pool_entry(Py_ssize_t position, Ref& question, Ref& key) {
-  key = item_at(Text::kAttrKeys, position);
-  if (!key) {
-    return false;
-  }
-  question = item_at(Text::kAttrQuestions, position);
-  return static_cast<bool>(question);
-}
+Ref pool_key(Py_ssize_t position) { return item_at(Name::kKeys, position); }
+Ref pool_question(Py_ssize_t position) { return item_at(Name::kQuestions, position); }
 
-bool pool_remove(Py_ssize_t position) {
+int pool_remove(Py_ssize_t position) {
   Ref index = Ref::steal(PyLong_FromSsize_t(position));
-  return index && pop_at(Text::kAttrQuestions, index.get()) && pop_at(Text::kAttrKeys, index.get());
+  if (!index || pop_at(Name::kQuestions, index.get()) < 0 || pop_at(Name::kKeys, index.get()) < 0) {
+    return -1;
+  }
+  return 0;
 }
 
-bool pool_draw(Py_ssize_t size, Py_ssize_t& position) {
-  Ref randint = global(Text::kAttrRandint);
+Py_ssize_t pool_draw(Py_ssize_t size) {
+  Ref randint = global(Name::kRandint);
   if (!randint) {
-    return false;
+    return -1;
   }
   Ref low = Ref::steal(PyLong_FromLong(1));
   Ref high = Ref::steal(PyLong_FromSsize_t(size));
   if (!low || !high) {
-    return false;
+    return -1;
   }
-  Ref drawn = call(randint.get(), {low.get(), high.get()});
+  Ref drawn = call(randint.get(), low.get(), high.get());
   if (!drawn) {
-    return false;
+    return -1;
   }
-  Py_ssize_t k = PyLong_AsSsize_t(drawn.get());
+  const Py_ssize_t k = PyLong_AsSsize_t(drawn.get());
   if (k == -1 && PyErr_Occurred()) {
-    return false;
+    return -1;
   }
-  position = k - 1;
-  return true;
+  return k - 1;
 }
 
 }  // namespace drillwick

@@ -7,16 +7,21 @@
 
 namespace drillwick {
 
-// The bank's current size: the length of `Answer`.
-bool pool_size(Py_ssize_t& size);
+// The bank's current size: the length of `Answer`, or -1.
+Py_ssize_t pool_size();
 
-// The question text and key at a position (the key is read first).
-bool pool_entry(Py_ssize_t position, Ref& question, Ref& key);
+// The answer key and the question text at a position (a mode reads the key
+// first). A negative position counts from the end, as the host's lists do.
+Ref pool_key(Py_ssize_t position);
+Ref pool_question(Py_ssize_t position);
 
-// Removes the position from `Subject`, then from `Answer`, with the lists' own pop.
-bool pool_remove(Py_ssize_t position);
+// Removes the position from `Subject`, then from `Answer`, with the lists' own
+// pop. 0, or -1.
+int pool_remove(Py_ssize_t position);
 
-// Draws k from 1 to `size` with the module's `randint`; the question is at k - 1.
-bool pool_draw(Py_ssize_t size, Py_ssize_t& position);
+// Draws k from 1 to `size` with the module's `randint` and gives the position
+// k - 1 of that question. -1 is a position too (k = 0): on -1,
+// PyErr_Occurred() tells a failure.
+Py_ssize_t pool_draw(Py_ssize_t size);
 
 }  // namespace drillwick

@@ -10,32 +10,26 @@ PyObject* RandomBrushQuestionMode(PyObject* /*module*/, PyObject* s) noexcept {
   if (!count) {
     return nullptr;
   }
-  // The count decides how many are asked; its exact value fills the prompt.
-  long long limit = 0;
-  if (!to_clamped(count.get(), limit)) {
+  // The count decides how many are asked (none when it is 0 or less); its
+  // exact value fills the prompt.
+  const long long limit = to_clamped(count.get());
+  if (limit == -1 && PyErr_Occurred()) {
     return nullptr;
   }
-  Py_ssize_t number = 0;
-  if (!pool_size(number)) {
+  const Py_ssize_t number = pool_size();
+  if (number < 0) {
     return nullptr;
   }
   DrillLog log;
-  if (!BeginDrillLog(log, Text::kHeaderRandom, count.get())) {
+  if (BeginDrillLog(log, Text::kHeaderRandom, count.get()) < 0) {
     return nullptr;
   }
-  Tally tally;
-  // A count of 0 or less asks nothing: the drill ends at once with no question judged.
-  if (limit > 0) {
-    auto prompt_for = [&count](long long t) -> Ref {
-      Ref ordinal = Ref::steal(PyLong_FromLongLong(t));
-      Ref to_come = ordinal ? Ref::steal(PyNumber_Subtract(count.get(), ordinal.get())) : Ref();
-      return to_come ? format(Text::kPromptRandom, {ordinal.get(), to_come.get()}) : Ref();
-    };
-    if (!run_draws(log, number, prompt_for, limit, tally)) {
-      return nullptr;
-    }
-  }
-  return finish_drill(log, tally.judged, tally.wrong);
+  auto prompt_for = [&count](long long t) -> Ref {
+    Ref ordinal = Ref::steal(PyLong_FromLongLong(t));
+    Ref to_come = ordinal ? Ref::steal(PyNumber_Subtract(count.get(), ordinal.get())) : Ref();
+    return to_come ? format(Text::kPromptRandom, ordinal.get(), to_come.get()) : Ref();
+  };
+  return run_draws(log, number, prompt_for, limit);
 }
 
 }  // namespace drillwick

@@ -1,65 +1,104 @@
-// The module's process-wide state and the few ways the drill code talks to the
-// host interpreter: module attributes read at the moment of use, the kept
-// built-ins, console output and input, calls and text formatting.
+// The foundation every other folder builds on: how the program talks to the
+// host interpreter. The owning handle Ref, the program's names and texts, the
+// host objects the program uses (by when it looks each one up), console output
+// and input, calls and text formatting.
 //
-// Every helper returns an empty Ref (or false) with the Python exception set
-// when the host reports a failure; callers pass that failure straight up.
+// One error convention holds in every layer, the host's own:
+//
+//   - a function that makes an object returns a Ref, empty on failure;
+//   - any other function returns an int, -1 on failure (0 on success for an
+//     action; 1 or 0 for a yes/no question, as PyObject_RichCompareBool does;
+//     the value itself for a number, where a -1 that is a real value is told
+//     apart by PyErr_Occurred(), as with PyLong_AsSsize_t);
+//   - a callable returns a new reference, or null on failure.
+//
+// A failure always leaves the host's exception set, and the caller passes it
+// straight up by returning its own sentinel. No function reports through a
+// bool or an out-parameter. (Code that never calls the host, like the bank's
+// UTF-8 widening, has no failures in this sense.)
 #pragma once
 
-#include <cstdint>
-#include <initializer_list>
+#include <cassert>
+#include <type_traits>
 
 #include "host/ref.h"
 #include "host/texts.h"
 
 namespace drillwick {
 
-struct ProcessState {
-  // The interpreter that first created the module; -1 until then, never reset.
-  std::int64_t interpreter_id = -1;
-  // The module object and its attribute table, recorded by the execution step
-  // and dropped again when start-up fails.
-  Ref module;
-  Ref attributes;
-  // The host's built-ins as they were at start-up.
-  Ref input;
-  Ref open;
-  Ref range;
-  // The host's print, looked up at the first output of any callable.
-  Ref print;
-};
+// -- The host objects the program uses, by when it looks each one up ------------------------
+//
+//   at start-up      the built-ins input, open and range: looked up once by the execution
+//                    step and kept, so a host that rebinds them later does not reach the
+//                    program;
+//   at first output  the built-in print: looked up by the first line any callable says and
+//                    kept from then on;
+//   at every use     the module's attributes (subject, BBH, Subject, Answer, time, randint and
+//                    the five callables): read from the module's attribute table each time,
+//                    then from the built-ins, so a host that rebinds one changes the next use.
+//
+// The first two rules are one table in host.cpp; global() is the third.
 
-// The single per-process instance. It is never destroyed: the objects it holds
-// live as long as the process, and releasing them after the interpreter has
-// finalised would be unsafe.
-ProcessState& process();
+enum class Kept : std::uint8_t { kInput, kOpen, kRange, kPrint };
 
-// The host's built-in of this name, or NameError.
-Ref builtin(Text name);
+// The kept built-in (print looked up on its first use), or NameError.
+Ref kept(Kept builtin);
 
-// A module attribute as it is bound now, falling back to the built-ins, or
-// NameError.
-Ref global(Text name);
+// A module attribute as it is bound now, falling back to the built-ins, or NameError.
+Ref global(Name attribute);
 
-Ref call(PyObject* callable, std::initializer_list<PyObject*> args);
-Ref call_method(PyObject* obj, Text method, std::initializer_list<PyObject*> args);
+// -- Calls ----------------------------------------------------------------------------------
+//
+// Calls go without an argument tuple or a bound-method object in between: the
+// arguments are passed one by one, their number fixed where the call is written.
 
-// template.format(*args), through the host's own text formatting.
-Ref format(PyObject* template_text, std::initializer_list<PyObject*> args);
-inline Ref format(Text template_text, std::initializer_list<PyObject*> args) {
-  return format(text(template_text), args);
+// The most arguments any call of the program passes (the footer's format).
+constexpr int kMaxArguments = 3;
+
+template <class... Args>
+constexpr void check_arguments() {
+  static_assert(sizeof...(Args) <= kMaxArguments, "more arguments than any call passes");
+  static_assert((std::is_same_v<Args, PyObject*> && ...), "every argument is a PyObject*");
 }
 
-// One line of console output: print(text).
-bool say(PyObject* line);
-inline bool say(Text line) { return say(text(line)); }
+// callable(*args).
+template <class... Args>
+Ref call(PyObject* callable, Args... args) {
+  check_arguments<Args...>();
+  assert(callable != nullptr && ((args != nullptr) && ...));
+  return Ref::steal(
+      PyObject_CallFunctionObjArgs(callable, args..., static_cast<PyObject*>(nullptr)));
+}
+
+// obj.method(*args).
+template <class... Args>
+Ref call_method(PyObject* obj, Name method, Args... args) {
+  check_arguments<Args...>();
+  assert(obj != nullptr && ((args != nullptr) && ...));
+  return Ref::steal(
+      PyObject_CallMethodObjArgs(obj, name(method), args..., static_cast<PyObject*>(nullptr)));
+}
+
+// template_text.format(*args), through the host's own text formatting.
+template <class... Args>
+Ref format(Text template_text, Args... args) {
+  return call_method(text(template_text), Name::kFormat, args...);
+}
+
+// -- Console --------------------------------------------------------------------------------
+
+// One line of console output: print(line). 0, or -1.
+int say(PyObject* line);
+inline int say(Text line) { return say(text(line)); }
 
 // One line of console input: input(), the line without its line end.
 Ref read_line();
 
+// -- Numbers --------------------------------------------------------------------------------
+
 // A host int as a long long, clamped to that type's range (far past any bank
-// or count a drill can reach). False with the host's error when it is no int.
-bool to_clamped(PyObject* integer, long long& value);
+// or count a drill can reach); -1 with the host's error when it is no int.
+long long to_clamped(PyObject* integer);
 
 // The integer 0 that every callable returns after a normal end.
 PyObject* return_zero();

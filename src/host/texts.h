@@ -1,7 +1,18 @@
-// Every text of the program, as one table. Each becomes a Python str once at
-// start-up (decoded from UTF-8) and is kept for the life of the process; the
-// callables use the kept objects and never rebuild a text.
+// The program's strings, as two tables of two distinct types, so that one can
+// never stand where the other belongs:
+//
+//   Name  what the program looks up on the host: module attributes, built-ins,
+//         modules, methods and keyword names.
+//   Text  what the program says and writes: console lines and log pieces, the
+//         templates they are formatted from, the words it compares replies with,
+//         and the fixed values it hands to open() and strftime().
+//
+// Each becomes an interned Python str once at start-up (decoded from UTF-8)
+// and is kept for the life of the process; the callables use the kept objects
+// and never rebuild one.
 #pragma once
+
+#include <cstdint>
 
 #include "host/py.h"
 
@@ -9,27 +20,29 @@
 #define DW_SEPARATOR DW_HYPHENS "这是一条华丽的分割线" DW_HYPHENS
 static_assert(sizeof(DW_HYPHENS) == 61, "a hyphen run is 60 hyphens");
 
-// X(identifier, UTF-8 literal)
+// X(identifier, ASCII literal)
 // clang-format off
-#define DW_TEXTS(X)                                                                    \
-  /* module attributes */                                                              \
-  X(kAttrSubjectLabel, "subject")                                                      \
-  X(kAttrVersion, "BBH")                                                               \
-  X(kAttrQuestions, "Subject")                                                         \
-  X(kAttrKeys, "Answer")                                                               \
-  X(kAttrTime, "time")                                                                 \
-  X(kAttrRandint, "randint")                                                           \
-  X(kAttrDialogue, "CircularBrushQuestions")                                           \
-  X(kAttrSequenceMode, "TheModeOfWritingQuestionsInSequence")                          \
-  X(kAttrRandomMode, "RandomBrushQuestionMode")                                        \
-  X(kAttrEndlessMode, "EndlessBrushQuestionMode")                                      \
-  X(kAttrMain, "main")                                                                 \
-  /* host built-ins, modules, methods and keywords */                                  \
+#define DW_NAMES(X)                                                                    \
+  /* module attributes, in binding order (`time` also names the module bound) */      \
+  X(kSubjectLabel, "subject")                                                          \
+  X(kVersion, "BBH")                                                                   \
+  X(kQuestions, "Subject")                                                             \
+  X(kKeys, "Answer")                                                                   \
+  X(kTime, "time")                                                                     \
+  X(kRandint, "randint")                                                               \
+  X(kDialogue, "CircularBrushQuestions")                                               \
+  X(kSequenceMode, "TheModeOfWritingQuestionsInSequence")                              \
+  X(kRandomMode, "RandomBrushQuestionMode")                                            \
+  X(kEndlessMode, "EndlessBrushQuestionMode")                                          \
+  X(kMain, "main")                                                                     \
+  /* the module that `randint` is taken from */                                        \
+  X(kRandom, "random")                                                                 \
+  /* host built-ins */                                                                 \
   X(kInput, "input")                                                                   \
   X(kOpen, "open")                                                                     \
   X(kRange, "range")                                                                   \
   X(kPrint, "print")                                                                   \
-  X(kRandomModule, "random")                                                           \
+  /* methods and keywords */                                                           \
   X(kFormat, "format")                                                                 \
   X(kUpper, "upper")                                                                   \
   X(kPop, "pop")                                                                       \
@@ -40,11 +53,15 @@ static_assert(sizeof(DW_HYPHENS) == 61, "a hyphen run is 60 hyphens");
   X(kStrftime, "strftime")                                                             \
   X(kLocaltime, "localtime")                                                           \
   X(kEncoding, "encoding")                                                             \
-  X(kErrors, "errors")                                                                 \
+  X(kErrors, "errors")
+
+// X(identifier, UTF-8 literal)
+#define DW_TEXTS(X)                                                                    \
+  /* the log's file, its opening mode and encoding, and the time stamp's format */     \
+  X(kLogFileName, "错题集.txt")                                                        \
+  X(kAppendMode, "a")                                                                  \
   X(kUtf8, "utf-8")                                                                    \
   X(kBackslashReplace, "backslashreplace")                                             \
-  X(kAppendMode, "a")                                                                  \
-  X(kLogFileName, "错题集.txt")                                                        \
   X(kStampFormat, "%Y-%m-%d %H:%M:%S")                                                 \
   X(kHyphen, "-")                                                                      \
   X(kEmpty, "")                                                                        \
@@ -98,18 +115,38 @@ static_assert(sizeof(DW_HYPHENS) == 61, "a hyphen run is 60 hyphens");
 
 namespace drillwick {
 
-enum class Text {
+enum class Name : std::uint8_t {
+#define DW_NAME_ID(id, literal) id,
+  DW_NAMES(DW_NAME_ID)
+#undef DW_NAME_ID
+      kCount
+};
+
+enum class Text : std::uint8_t {
 #define DW_TEXT_ID(id, literal) id,
   DW_TEXTS(DW_TEXT_ID)
 #undef DW_TEXT_ID
       kCount
 };
 
-// The kept str object of a text (borrowed; valid once start-up has created the texts).
+// The literal of a name, for the C API fields that take a C string.
+constexpr const char* literal(Name id) {
+  constexpr const char* kLiterals[] = {
+#define DW_NAME_LITERAL(id, literal) literal,
+      DW_NAMES(DW_NAME_LITERAL)
+#undef DW_NAME_LITERAL
+  };
+  static_assert(sizeof(kLiterals) / sizeof(kLiterals[0]) == static_cast<int>(Name::kCount),
+                "one literal per name");
+  return kLiterals[static_cast<int>(id)];
+}
+
+// The kept str objects (borrowed; valid once start-up has created them).
+PyObject* name(Name id);
 PyObject* text(Text id);
 
-// Creates every text once per process; later calls do nothing. False with an
-// exception set on failure.
-bool create_texts();
+// Creates every name and text once per process; later calls do nothing.
+// 0, or -1 with the host's error set.
+int create_texts();
 
 }  // namespace drillwick

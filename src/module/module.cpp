@@ -11,110 +11,106 @@
 #include "console/console.h"
 #include "drill/modes.h"
 #include "host/host.h"
+#include "host/lifecycle.h"
 
 namespace drillwick {
 namespace {
 
 PyObject* create_module(PyObject* spec, PyModuleDef* /*def*/) noexcept {
-  ProcessState& state = process();
-  const std::int64_t current = PyInterpreterState_GetID(PyInterpreterState_Get());
-  if (current == -1 && PyErr_Occurred()) {
+  if (claim_interpreter() < 0) {
     return nullptr;
   }
-  if (state.interpreter_id == -1) {
-    state.interpreter_id = current;
-  } else if (state.interpreter_id != current) {
-    PyErr_SetString(PyExc_ImportError,
-                    "Interpreter change detected - this module can only be loaded into one "
-                    "interpreter per process.");
+  if (PyObject* module = recorded_module()) {
+    return Ref::borrow(module).release();
+  }
+  Ref module_name = Ref::steal(PyObject_GetAttrString(spec, "name"));
+  if (!module_name) {
     return nullptr;
   }
-  if (state.module) {
-    return Ref::borrow(state.module.get()).release();
-  }
-  Ref name = Ref::steal(PyObject_GetAttrString(spec, "name"));
-  if (!name) {
-    return nullptr;
-  }
-  return PyModule_NewObject(name.get());
+  return PyModule_NewObject(module_name.get());
 }
 
-// The callables. Their names are their attribute names; the module object is
-// passed as `self`, which gives them `__module__` "Drillwick".
-PyMethodDef callables[] = {
-    {"CircularBrushQuestions", CircularBrushQuestions, METH_NOARGS, nullptr},
-    {"TheModeOfWritingQuestionsInSequence", TheModeOfWritingQuestionsInSequence, METH_O, nullptr},
-    {"RandomBrushQuestionMode", RandomBrushQuestionMode, METH_O, nullptr},
-    {"EndlessBrushQuestionMode", EndlessBrushQuestionMode, METH_NOARGS, nullptr},
-    {"main", main, METH_NOARGS, nullptr},
+// The five callables: one table of attribute name, function and calling form.
+// Each function's name is its attribute name, and the module object is passed
+// as `self`, which gives it `__module__` "Drillwick".
+//
+// They are bound by the execution step, not listed in the definition's method
+// table: the host adds a method table's functions right after every create
+// step, so they would come before the six attributes bound here, and every
+// later import, which the create step answers with the module already made,
+// would bind fresh functions over whatever the host has bound there since.
+struct Callable {
+  Name name;
+  PyCFunction function;
+  int calling_form;
 };
+constexpr Callable kCallables[] = {
+    {Name::kDialogue, CircularBrushQuestions, METH_NOARGS},
+    {Name::kSequenceMode, TheModeOfWritingQuestionsInSequence, METH_O},
+    {Name::kRandomMode, RandomBrushQuestionMode, METH_O},
+    {Name::kEndlessMode, EndlessBrushQuestionMode, METH_NOARGS},
+    {Name::kMain, main, METH_NOARGS},
+};
+constexpr int kCallableCount = sizeof(kCallables) / sizeof(kCallables[0]);
 
-bool bind(PyObject* module, Text name, PyObject* value) {
-  return value != nullptr && PyObject_SetAttr(module, text(name), value) == 0;
+// The host's function objects point at their definitions for as long as they
+// live, so these stay for the life of the process.
+PyMethodDef definitions[kCallableCount] = {};
+
+int bind(PyObject* module, Name attribute, PyObject* value) {
+  return value != nullptr ? PyObject_SetAttr(module, name(attribute), value) : -1;
 }
+
+Ref import(Name module_name) { return Ref::steal(PyImport_Import(name(module_name))); }
 
 Ref import_randint() {
-  Ref random = Ref::steal(PyImport_ImportModule("random"));
+  Ref random = import(Name::kRandom);
   if (!random) {
     return {};
   }
-  Ref randint = Ref::steal(PyObject_GetAttr(random.get(), text(Text::kAttrRandint)));
+  Ref randint = Ref::steal(PyObject_GetAttr(random.get(), name(Name::kRandint)));
   if (!randint && PyErr_ExceptionMatches(PyExc_AttributeError)) {
     PyErr_Clear();
-    PyErr_Format(PyExc_ImportError, "cannot import name %S", text(Text::kAttrRandint));
+    PyErr_Format(PyExc_ImportError, "cannot import name %S", name(Name::kRandint));
   }
   return randint;
 }
 
-// Steps 3 to 5 of the execution step, on a recorded module.
-bool fill_module(PyObject* module) {
-  ProcessState& state = process();
-  if (!create_texts() || !bank::create_texts()) {
-    return false;
-  }
-  state.input = builtin(Text::kInput);
-  if (!state.input) {
-    return false;
-  }
-  state.open = builtin(Text::kOpen);
-  if (!state.open) {
-    return false;
-  }
-  state.range = builtin(Text::kRange);
-  if (!state.range) {
-    return false;
-  }
-  if (!bind(module, Text::kAttrSubjectLabel, bank::subject_label()) ||
-      !bind(module, Text::kAttrVersion, bank::version()) ||
-      !bind(module, Text::kAttrQuestions, bank::new_question_list().get()) ||
-      !bind(module, Text::kAttrKeys, bank::new_key_list().get()) ||
-      !bind(module, Text::kAttrTime, Ref::steal(PyImport_ImportModule("time")).get()) ||
-      !bind(module, Text::kAttrRandint, import_randint().get())) {
-    return false;
-  }
+int bind_callables(PyObject* module) {
   Ref module_name = Ref::steal(PyModule_GetNameObject(module));
   if (!module_name) {
-    return false;
+    return -1;
   }
-  constexpr Text kCallableNames[] = {Text::kAttrDialogue, Text::kAttrSequenceMode,
-                                     Text::kAttrRandomMode, Text::kAttrEndlessMode,
-                                     Text::kAttrMain};
-  static_assert(sizeof(kCallableNames) / sizeof(kCallableNames[0]) ==
-                    sizeof(callables) / sizeof(callables[0]),
-                "one attribute name per callable");
-  for (std::size_t i = 0; i < sizeof(callables) / sizeof(callables[0]); ++i) {
-    Ref function = Ref::steal(PyCFunction_NewEx(&callables[i], module, module_name.get()));
-    if (!bind(module, kCallableNames[i], function.get())) {
-      return false;
+  for (int i = 0; i < kCallableCount; ++i) {
+    const Callable& callable = kCallables[i];
+    definitions[i] = {literal(callable.name), callable.function, callable.calling_form, nullptr};
+    Ref function = Ref::steal(PyCFunction_NewEx(&definitions[i], module, module_name.get()));
+    if (bind(module, callable.name, function.get()) < 0) {
+      return -1;
     }
   }
-  return true;
+  return 0;
+}
+
+// Steps 3 to 5 of the execution step, on a recorded module.
+int fill_module(PyObject* module) {
+  if (create_texts() < 0 || bank::create_texts() < 0 || keep_start_up_builtins() < 0) {
+    return -1;
+  }
+  if (bind(module, Name::kSubjectLabel, bank::subject_label()) < 0 ||
+      bind(module, Name::kVersion, bank::version()) < 0 ||
+      bind(module, Name::kQuestions, bank::new_question_list().get()) < 0 ||
+      bind(module, Name::kKeys, bank::new_key_list().get()) < 0 ||
+      bind(module, Name::kTime, import(Name::kTime).get()) < 0 ||
+      bind(module, Name::kRandint, import_randint().get()) < 0) {
+    return -1;
+  }
+  return bind_callables(module);
 }
 
 int exec_module(PyObject* module) noexcept {
-  ProcessState& state = process();
-  if (state.module) {
-    if (state.module.get() == module) {
+  if (PyObject* recorded = recorded_module()) {
+    if (recorded == module) {
       return 0;
     }
     PyErr_SetString(PyExc_RuntimeError,
@@ -122,12 +118,9 @@ int exec_module(PyObject* module) noexcept {
                     "supported.");
     return -1;
   }
-  state.module = Ref::borrow(module);
-  state.attributes = Ref::borrow(PyModule_GetDict(module));
-  if (!state.attributes || !fill_module(module)) {
+  if (record_module(module) < 0 || fill_module(module) < 0) {
     // A failed start-up forgets the module; the next import starts afresh.
-    state.module = Ref();
-    state.attributes = Ref();
+    forget_module();
     return -1;
   }
   return 0;
@@ -144,7 +137,7 @@ PyModuleDef definition = {
     "Drillwick",  // m_name
     nullptr,      // m_doc: none
     0,            // m_size: all state is process-wide
-    nullptr,      // m_methods: the callables are bound by the execution step
+    nullptr,      // m_methods: none; the execution step binds the callables (see above)
     slots,        // m_slots: create, then exec
     nullptr,      // m_traverse
     nullptr,      // m_clear
