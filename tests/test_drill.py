@@ -254,6 +254,36 @@ def test_endless_ends_normally_when_every_question_is_answered(console, bank, dr
     assert (result, out) == (0, "题库中的题目已全部答对，本次刷题到此结束^_^\n继续加油鸭！\n")
 
 
+# What `randint` returns is used as the drawn number k, at position k - 1: a number
+# that gives no question ends as the host's own error, never as undefined arithmetic.
+DRAWN = [
+    (0, 3),                       # position -1 counts from the end, as the lists do
+    (4, IndexError),              # past the end
+    (2**63 - 1, IndexError),
+    (-2**63 + 1, IndexError),     # k - 1 is the smallest index
+    (-2**63, OverflowError),      # k - 1 is below it
+    (2**63, OverflowError),
+    (2**100, OverflowError),
+    (-2**100, OverflowError),
+    (2.0, TypeError),             # no int at all
+]
+
+
+@pytest.mark.parametrize("drawn,outcome", DRAWN)
+def test_any_drawn_number_asks_a_question_or_fails_with_the_hosts_error(drawn, outcome, console,
+                                                                        bank, clock):
+    bank(["A", "B", "C"])
+    Drillwick.randint = lambda low, high: drawn
+    if isinstance(outcome, int):
+        result, out = console.run(Drillwick.EndlessBrushQuestionMode, "结束")
+        assert (result, out) == (0, question(outcome, f"示例题{outcome}") + "请键入您的答案：\n继续加油鸭！\n")
+    else:
+        with pytest.raises(outcome):
+            console.run(Drillwick.EndlessBrushQuestionMode, "结束")
+        assert console.output() == ""
+    assert len(Drillwick.Answer) == 3
+
+
 # -- counted random mode -------------------------------------------------------------------
 
 def test_random_asks_the_count_and_shrinks_the_bank(console, bank, draws, clock):

@@ -58,7 +58,13 @@ Py_ssize_t pool_draw(Py_ssize_t size) {
   if (k == -1 && PyErr_Occurred()) {
     return -1;
   }
-  return k - 1;
+  if (k != PY_SSIZE_T_MIN) {
+    return k - 1;
+  }
+  // The one k whose k - 1 is no Py_ssize_t: the host's own subtraction and
+  // conversion report it, as they do for every drawn number past that range.
+  Ref position = Ref::steal(PyNumber_Subtract(drawn.get(), low.get()));
+  return position ? PyLong_AsSsize_t(position.get()) : -1;
 }
 
 }  // namespace drillwick

@@ -20,8 +20,10 @@ Ref pool_question(Py_ssize_t position);
 int pool_remove(Py_ssize_t position);
 
 // Draws k from 1 to `size` with the module's `randint` and gives the position
-// k - 1 of that question. -1 is a position too (k = 0): on -1,
-// PyErr_Occurred() tells a failure.
+// k - 1 of that question. Whatever `randint` returns, a position that is no
+// Py_ssize_t ends as the host's error: TypeError for a k that is no int,
+// OverflowError for a k or k - 1 out of range. -1 is a position too (k = 0):
+// on -1, PyErr_Occurred() tells a failure.
 Py_ssize_t pool_draw(Py_ssize_t size);
 
 }  // namespace drillwick
