@@ -3,6 +3,7 @@ and the three modes on small banks bound on the module."""
 
 import os
 import random
+import re
 import shutil
 import signal
 import subprocess
@@ -331,12 +332,16 @@ def test_random_end_word_at_first_prompt(console, bank, draws, clock):
     assert keys == ["A", "B"]
 
 
-def test_seeded_random_drills_repeat(console):
+def test_seeded_random_drills_repeat(console, bank):
+    bank(["A"] * 50)
+    random.seed(2024)
+    draws = [random.randint(1, 50) for _ in range(4)]  # wrong replies keep all 50 in the bank
+
     def drill():
         random.seed(2024)
         _, out = console.run(lambda: Drillwick.RandomBrushQuestionMode("4"), "x", "x", "x", "x")
-        return out
-    assert drill() == drill()
+        return [int(n) for n in re.findall(r"^(\d+)．示例题", out, re.M)]
+    assert drill() == drill() == draws
 
 
 # -- sequence mode -------------------------------------------------------------------------
