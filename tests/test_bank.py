@@ -108,6 +108,8 @@ def test_checker_catches_deviations(name, change, report, tmp_path, capsys):
 @pytest.mark.skipif(sys.version_info[:2] != (3, 9) or "DRILLWICK_EXPECT_BUILD" in os.environ,
                     reason="built once, on the primary interpreter")
 def test_another_edition_builds_from_its_own_bank(tmp_path):
+    if sys.platform == "win32":
+        pytest.skip("a Visual Studio build puts the module in a per-configuration folder")
     build = tmp_path / "build"
     configure = subprocess.run(
         ["cmake", "-S", str(TOOLS.parent), "-B", str(build), f"-DPython_EXECUTABLE={sys.executable}",

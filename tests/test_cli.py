@@ -17,6 +17,8 @@ LOG = "错题集.txt"
 
 
 def spawn(cwd):
+    if not hasattr(pexpect, "spawn"):
+        pytest.skip("no pseudo-terminals here")
     env = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TERM="dumb")
     child = pexpect.spawn(COMMAND, cwd=str(cwd), env=env, encoding="utf-8", timeout=20,
                           dimensions=(40, 200))

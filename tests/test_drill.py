@@ -5,7 +5,6 @@ import os
 import random
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
@@ -158,6 +157,8 @@ def test_a_log_that_cannot_be_opened_fails_before_anything_is_shown(console, ban
 
 
 def test_a_read_only_directory_fails_the_drill_before_anything_is_shown(tmp_path):
+    if not hasattr(os, "geteuid"):
+        pytest.skip("no POSIX permission bits here")
     readonly = tmp_path / "readonly"
     readonly.mkdir()
     readonly.chmod(0o555)
@@ -206,7 +207,7 @@ def test_a_killed_drill_keeps_every_entry_written(tmp_path):
             assert time.monotonic() < deadline, "the wrong answer never reached the log"
             time.sleep(0.05)
     finally:
-        proc.send_signal(signal.SIGKILL)
+        proc.kill()  # SIGKILL where there are signals
         proc.communicate()
     assert (tmp_path / LOG).read_text("utf-8").endswith("您的答案：x          参考答案：A\n\n")
 
