@@ -1,0 +1,282 @@
+"""The wrong-answer log "错题集.txt", read back leniently.
+
+Every drill appends one record:
+
+    <separator line>
+
+    本次刷题开始时间: 2021-12-14 09:30:05
+    刷题模式:指定题数6-8闯关模式
+
+    <question text, ending with its line break>
+    您的答案：<reply>          参考答案：<key>
+
+    ... one such entry per wrong reply ...
+
+    本次刷题结束时间: 2021-12-14 09:31:40 一共刷了 3 题 错误率33.33% 已经很厉害啦^_^ 继续加油鸭！
+
+
+    <separator line>
+
+A drill with a count of 0 ends with "本次刷题结束时间: <time> " (one blank, no
+numbers) instead. A drill killed mid-way stops after its last entry: no
+footer, no closing separator. Students also edit, truncate and re-save the
+file, so nothing here trusts it: what cannot be understood is skipped and
+counted, and the reader never raises for content and never writes.
+
+Anchors that a reply cannot fake: a reply is one line without a line break,
+and its line always starts with "您的答案：". So sessions are split on the
+separator as a whole line, headers on a line start, a question text ends right
+before "\\n您的答案：", and the key is what follows the last "          参考答案："
+on the entry's own line (capital letters only).
+
+The work is a handful of `str.split`/`str.find` calls per session and per
+entry; no per-character Python loop.
+"""
+
+import codecs
+import re
+from dataclasses import dataclass, field
+
+SEPARATOR = "-" * 60 + "这是一条华丽的分割线" + "-" * 60
+_SEPARATOR_LINE = "\n" + SEPARATOR + "\n"
+_HEADER = "\n本次刷题开始时间: "
+_MODE = "刷题模式:"
+_FOOTER = "\n本次刷题结束时间: "
+_REPLY = "\n您的答案："
+_KEY = "          参考答案："
+_KEY_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+_FULL_FOOTER = re.compile(r"(.*?) 一共刷了 (\d+) 题 错误率(\d+\.\d\d)% 已经很厉害啦\^_\^ 继续加油鸭！")
+_FALLBACK_FOOTER = re.compile(r"(.*) ")
+
+
+@dataclass
+class Mistake:
+    __slots__ = ("text", "reply", "key")
+    text: str  # the question text as logged, ending with its line break
+    reply: str  # the reply exactly as typed
+    key: str  # the key the log gives (capital letters, possibly empty)
+
+
+@dataclass
+class Session:
+    start: "str | None" = None  # start time stamp as written; None when the header is lost
+    mode: "str | None" = None  # e.g. "无尽闯关", "限定题数30闯关模式", "指定题数1-10闯关模式"
+    end: "str | None" = None  # end time stamp; None without a footer
+    count: "int | None" = None  # questions done, from the footer (0 for the short footer)
+    rate: "str | None" = None  # the error rate as written, e.g. "33.33"; None without one
+    mistakes: list = field(default_factory=list)
+
+    @property
+    def interrupted(self):
+        """No footer with a count: killed mid-drill, or its footer was cut or damaged."""
+        return self.count is None
+
+    @property
+    def wrong(self):
+        """Wrong replies of the drill. From a full footer, the drill's own tally (its rate
+        times its count), so entries the student deleted still count; else the entries."""
+        if self.count is None or self.rate is None:
+            return len(self.mistakes)
+        return wrong_from_rate(self.count, self.rate, len(self.mistakes))
+
+
+@dataclass
+class LogReading:
+    sessions: list
+    skipped: int  # records that could not be understood
+
+
+@dataclass
+class Missed:
+    """One question the log records as answered wrong."""
+    text: str
+    misses: int
+    key: str  # the key of its latest entry
+    latest: int  # order of its latest entry in the log (larger is more recent)
+
+
+def rate_text(wrong, count):
+    """The error rate as the log writes it: wrong / count * 100 in double precision."""
+    return "{:.2f}".format(wrong / count * 100)
+
+
+def wrong_from_rate(count, rate, entries):
+    """The number of wrong replies that gives `rate` for `count` questions; `entries`
+    when it does (or when no number does), else the nearest that does."""
+    if entries <= count and rate_text(entries, count) == rate:
+        return entries
+    guess = round(float(rate) * count / 100)
+    for wrong in (guess, guess - 1, guess + 1):
+        if 0 <= wrong <= count and rate_text(wrong, count) == rate:
+            return wrong
+    return entries
+
+
+def decode(data):
+    """Text of a log file saved in any of the encodings students' editors use:
+    UTF-8 (with or without its mark), UTF-16 with its mark, or GB18030; when none
+    fits cleanly, the reading with the fewest replaced characters."""
+    if data.startswith(codecs.BOM_UTF8):
+        data = data[len(codecs.BOM_UTF8):]
+    elif data.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
+        return data.decode("utf-16", "replace")
+    try:
+        return data.decode("utf-8")
+    except UnicodeDecodeError:
+        pass
+    try:
+        return data.decode("gb18030")
+    except UnicodeDecodeError:
+        pass
+    readings = [data.decode(encoding, "replace") for encoding in ("utf-8", "gb18030")]
+    return min(readings, key=lambda text: text.count("\ufffd"))
+
+
+def read(path):
+    """Reads the log at `path`. Raises OSError (FileNotFoundError when it is missing);
+    never raises for its content."""
+    with open(path, "rb") as f:
+        data = f.read()
+    return parse(decode(data))
+
+
+def parse(text):
+    """A `LogReading` of the log's text."""
+    if "\r" in text:
+        text = text.replace("\r\n", "\n")
+    sessions = []
+    skipped = 0
+    for chunk in text.split(_SEPARATOR_LINE):
+        # A chunk is one drill's record, or the empty space between two records;
+        # a lost separator leaves two records in one chunk, so split on headers too.
+        parts = chunk.split(_HEADER)
+        head = parts[0]
+        if head.strip():
+            head = head.lstrip()
+            if head.startswith(_HEADER[1:]):
+                # The file's top was cut right before a header.
+                parts[0] = head[len(_HEADER) - 1:]
+            else:
+                # Text before any header: the tail of a record whose top was cut off.
+                session, bad = _parse_body(head, headerless=True)
+                skipped += bad
+                if session.mistakes or session.end is not None:
+                    sessions.append(session)
+                parts[0] = None
+        else:
+            parts[0] = None
+        for part in parts:
+            if part is None:
+                continue
+            session, bad = _parse_body(part)
+            skipped += bad
+            sessions.append(session)
+    return LogReading(sessions, skipped)
+
+
+def _parse_body(body, headerless=False):
+    """One record without its separators: (session, records skipped). `body` starts
+    right after "本次刷题开始时间: " (or anywhere, when `headerless`)."""
+    session = Session()
+    skipped = 0
+    if headerless:
+        entries_from = 0
+    else:
+        first = body.find("\n")
+        second = body.find("\n", first + 1) if first >= 0 else -1
+        if first >= 0 and body.startswith(_MODE, first + 1):
+            session.start = body[:first]
+            session.mode = body[first + 1 + len(_MODE):second if second >= 0 else len(body)]
+            entries_from = second if second >= 0 else len(body)
+        else:
+            skipped += 1  # a header without its mode line
+            entries_from = first if first >= 0 else len(body)
+
+    entries_to = len(body)
+    footer_at = body.rfind(_FOOTER, entries_from)
+    if footer_at >= 0:
+        entries_to = footer_at
+        line_end = body.find("\n", footer_at + 1)
+        if line_end < 0:
+            line_end = len(body)
+        line = body[footer_at + len(_FOOTER):line_end]
+        full = _FULL_FOOTER.fullmatch(line)
+        if full:
+            session.end, count, session.rate = full.groups()
+            session.count = int(count)
+        else:
+            fallback = _FALLBACK_FOOTER.fullmatch(line)
+            if fallback and line_end < len(body):
+                session.end = fallback.group(1)
+                if body.find(_REPLY, entries_from, footer_at) < 0:
+                    session.count = 0  # the short footer ends a drill of no question
+            else:
+                skipped += 1  # a footer cut short or edited
+        if body[line_end:].strip():
+            skipped += 1  # text after the footer that belongs to no entry
+
+    pieces = body[entries_from:entries_to].split(_REPLY)
+    # pieces[0] is "\n\n" + the first question text; every later piece is the rest
+    # of an entry line ("<reply>          参考答案：<key>"), its line break, then
+    # "\n\n\n" and the next question text (or only "\n" after the last entry).
+    text = pieces[0]
+    if headerless and len(pieces) > 1:
+        skipped += 1  # the first question of a cut record is cut too
+        text = ""
+    else:
+        text = text.lstrip("\n")
+    mistakes = session.mistakes
+    for piece in pieces[1:]:
+        line_end = piece.find("\n")
+        line = piece[:line_end] if line_end >= 0 else piece
+        at = line.rfind(_KEY)
+        key = line[at + len(_KEY):]
+        if text and at >= 0 and line_end >= 0 and not key.strip(_KEY_LETTERS):
+            if text[-1] != "\n":
+                text += "\n"
+            mistakes.append(Mistake(text, line[:at], key))
+        else:
+            skipped += 1
+        if line_end < 0:
+            text = ""
+        elif piece.startswith("\n\n\n", line_end + 1):
+            text = piece[line_end + 4:]
+        else:
+            text = piece[line_end + 1:].lstrip("\n")
+    if text.strip():
+        skipped += 1  # a question text with no reply line: the file was cut
+    return session, skipped
+
+
+def _sessions(reading, last):
+    sessions = reading.sessions
+    if last is not None:
+        sessions = sessions[len(sessions) - last:] if last > 0 else []
+    return sessions
+
+
+def miss_counts(reading, last=None):
+    """Question text -> times it was answered wrong (in the last `last` sessions)."""
+    counts = {}
+    for session in _sessions(reading, last):
+        for mistake in session.mistakes:
+            counts[mistake.text] = counts.get(mistake.text, 0) + 1
+    return counts
+
+
+def missed(reading, last=None):
+    """The questions answered wrong (in the last `last` sessions), each once: the most
+    often missed first, then the most recently missed."""
+    found = {}
+    order = 0
+    for session in _sessions(reading, last):
+        for mistake in session.mistakes:
+            order += 1
+            entry = found.get(mistake.text)
+            if entry is None:
+                found[mistake.text] = Missed(mistake.text, 1, mistake.key, order)
+            else:
+                entry.misses += 1
+                entry.key = mistake.key
+                entry.latest = order
+    return sorted(found.values(), key=lambda m: (-m.misses, -m.latest))
