@@ -34,6 +34,7 @@ entry; no per-character Python loop.
 """
 
 import codecs
+import gc
 import re
 from dataclasses import dataclass, field
 
@@ -47,6 +48,10 @@ _KEY = "          参考答案："
 _KEY_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 _FULL_FOOTER = re.compile(r"(.*?) 一共刷了 (\d+) 题 错误率(\d+\.\d\d)% 已经很厉害啦\^_\^ 继续加油鸭！")
 _FALLBACK_FOOTER = re.compile(r"(.*) ")
+# An entry's reply line: the key follows the line's last "          参考答案：" (the
+# reply before it is one line and may hold anything); then the blank lines up to
+# the next question text.
+_ENTRY = re.compile(r"\n您的答案：(.*)          参考答案：([A-Z]*)\n(?:\n\n\n)?")
 
 
 @dataclass
@@ -115,11 +120,16 @@ def wrong_from_rate(count, rate, entries):
 def decode(data):
     """Text of a log file saved in any of the encodings students' editors use:
     UTF-8 (with or without its mark), UTF-16 with its mark, or GB18030; when none
-    fits cleanly, the reading with the fewest replaced characters."""
+    fits cleanly, the reading with the fewest replaced characters. Line ends
+    become "\n"."""
+    if data.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
+        return data.decode("utf-16", "replace").replace("\r\n", "\n")
     if data.startswith(codecs.BOM_UTF8):
         data = data[len(codecs.BOM_UTF8):]
-    elif data.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
-        return data.decode("utf-16", "replace")
+    if b"\r" in data:
+        # Saved with Windows line ends: neither UTF-8 nor GB18030 has a CR or LF
+        # byte inside a character, so the bytes can be mended before decoding.
+        data = data.replace(b"\r\n", b"\n")
     try:
         return data.decode("utf-8")
     except UnicodeDecodeError:
@@ -137,115 +147,164 @@ def read(path):
     never raises for its content."""
     with open(path, "rb") as f:
         data = f.read()
-    return parse(decode(data))
+    return _parse(decode(data))
 
 
 def parse(text):
     """A `LogReading` of the log's text."""
     if "\r" in text:
         text = text.replace("\r\n", "\n")
+    return _parse(text)
+
+
+def _parse(text):
+    # The reading makes many objects and no reference cycles: the cycle collector
+    # would only walk them again and again while they are made.
+    collecting = gc.isenabled()
+    gc.disable()
+    try:
+        return _parse_records(text)
+    finally:
+        if collecting:
+            gc.enable()
+
+
+def _parse_records(text):
+    # Offsets into the one text throughout: no copy of a record is made, only of
+    # the pieces kept (question texts, replies, keys).
     sessions = []
     skipped = 0
-    for chunk in text.split(_SEPARATOR_LINE):
-        # A chunk is one drill's record, or the empty space between two records;
-        # a lost separator leaves two records in one chunk, so split on headers too.
-        parts = chunk.split(_HEADER)
-        head = parts[0]
-        if head.strip():
-            head = head.lstrip()
-            if head.startswith(_HEADER[1:]):
-                # The file's top was cut right before a header.
-                parts[0] = head[len(_HEADER) - 1:]
-            else:
-                # Text before any header: the tail of a record whose top was cut off.
-                session, bad = _parse_body(head, headerless=True)
-                skipped += bad
-                if session.mistakes or session.end is not None:
-                    sessions.append(session)
-                parts[0] = None
-        else:
-            parts[0] = None
-        for part in parts:
-            if part is None:
-                continue
-            session, bad = _parse_body(part)
+    texts = {}
+    end = len(text)
+    step = len(_SEPARATOR_LINE)
+    a = 0
+    while a <= end:
+        b = text.find(_SEPARATOR_LINE, a)
+        if b < 0:
+            b = end
+        # [a, b) holds one drill's record, or the blank space between two records.
+        # A lost separator leaves two records in one span: headers split it too.
+        h = text.find(_HEADER, a, b)
+        if h != a:
+            head_end = b if h < 0 else h
+            head = text[a:head_end]
+            if head.strip():
+                stripped = head.lstrip()
+                if stripped.startswith(_HEADER[1:]):
+                    # The file's top was cut right before a header.
+                    h = head_end - len(stripped) - 1
+                else:
+                    # Text before any header: the tail of a record whose top was cut off.
+                    session, bad = _parse_record(text, a, head_end, texts, headerless=True)
+                    skipped += bad
+                    if session.mistakes or session.end is not None:
+                        sessions.append(session)
+        while h >= 0:
+            following = text.find(_HEADER, h + len(_HEADER), b)
+            session, bad = _parse_record(text, h + len(_HEADER), b if following < 0 else following,
+                                         texts)
             skipped += bad
             sessions.append(session)
+            h = following
+        a = b + step
     return LogReading(sessions, skipped)
 
 
-def _parse_body(body, headerless=False):
-    """One record without its separators: (session, records skipped). `body` starts
-    right after "本次刷题开始时间: " (or anywhere, when `headerless`)."""
+def _parse_record(text, start, stop, texts, headerless=False):
+    """The record in text[start:stop], which starts right after "本次刷题开始时间: "
+    (or anywhere, when `headerless`): (session, records skipped)."""
     session = Session()
     skipped = 0
     if headerless:
-        entries_from = 0
+        entries_from = start
     else:
-        first = body.find("\n")
-        second = body.find("\n", first + 1) if first >= 0 else -1
-        if first >= 0 and body.startswith(_MODE, first + 1):
-            session.start = body[:first]
-            session.mode = body[first + 1 + len(_MODE):second if second >= 0 else len(body)]
-            entries_from = second if second >= 0 else len(body)
+        first = text.find("\n", start, stop)
+        if first >= 0 and text.startswith(_MODE, first + 1, stop):
+            second = text.find("\n", first + 1, stop)
+            if second < 0:
+                second = stop
+            session.start = text[start:first]
+            session.mode = text[first + 1 + len(_MODE):second]
+            entries_from = second
         else:
             skipped += 1  # a header without its mode line
-            entries_from = first if first >= 0 else len(body)
+            entries_from = first if first >= 0 else stop
 
-    entries_to = len(body)
-    footer_at = body.rfind(_FOOTER, entries_from)
+    entries_to = stop
+    footer_at = text.rfind(_FOOTER, entries_from, stop)
     if footer_at >= 0:
         entries_to = footer_at
-        line_end = body.find("\n", footer_at + 1)
+        line_end = text.find("\n", footer_at + 1, stop)
         if line_end < 0:
-            line_end = len(body)
-        line = body[footer_at + len(_FOOTER):line_end]
+            line_end = stop
+        line = text[footer_at + len(_FOOTER):line_end]
         full = _FULL_FOOTER.fullmatch(line)
         if full:
             session.end, count, session.rate = full.groups()
             session.count = int(count)
         else:
             fallback = _FALLBACK_FOOTER.fullmatch(line)
-            if fallback and line_end < len(body):
+            if fallback and line_end < stop:
                 session.end = fallback.group(1)
-                if body.find(_REPLY, entries_from, footer_at) < 0:
+                if text.find(_REPLY, entries_from, footer_at) < 0:
                     session.count = 0  # the short footer ends a drill of no question
             else:
                 skipped += 1  # a footer cut short or edited
-        if body[line_end:].strip():
+        if line_end < stop and text[line_end:stop].strip():
             skipped += 1  # text after the footer that belongs to no entry
 
-    pieces = body[entries_from:entries_to].split(_REPLY)
-    # pieces[0] is "\n\n" + the first question text; every later piece is the rest
-    # of an entry line ("<reply>          参考答案：<key>"), its line break, then
-    # "\n\n\n" and the next question text (or only "\n" after the last entry).
-    text = pieces[0]
-    if headerless and len(pieces) > 1:
-        skipped += 1  # the first question of a cut record is cut too
-        text = ""
-    else:
-        text = text.lstrip("\n")
-    mistakes = session.mistakes
-    for piece in pieces[1:]:
-        line_end = piece.find("\n")
-        line = piece[:line_end] if line_end >= 0 else piece
-        at = line.rfind(_KEY)
-        key = line[at + len(_KEY):]
-        if text and at >= 0 and line_end >= 0 and not key.strip(_KEY_LETTERS):
-            if text[-1] != "\n":
-                text += "\n"
-            mistakes.append(Mistake(text, line[:at], key))
-        else:
-            skipped += 1
-        if line_end < 0:
-            text = ""
-        elif piece.startswith("\n\n\n", line_end + 1):
-            text = piece[line_end + 4:]
-        else:
-            text = piece[line_end + 1:].lstrip("\n")
-    if text.strip():
-        skipped += 1  # a question text with no reply line: the file was cut
+    if entries_to > entries_from:
+        skipped += _parse_entries(text[entries_from:entries_to], session.mistakes, texts,
+                                  headerless)
     return session, skipped
+
+
+def _parse_entries(region, mistakes, texts, headerless):
+    """Appends the entries of `region` to `mistakes`; returns the records skipped.
+
+    An entry is "\n\n" + question text (ending with "\n") + "\n您的答案：" + reply +
+    "          参考答案：" + key + "\n\n", and the next entry's "\n\n" follows. The
+    split leaves [first question, reply, key, next question, reply, key, ..., tail];
+    a reply line that does not end as an entry line must stays inside a question
+    piece, where it is found and counted."""
+    parts = _ENTRY.split(region)
+    skipped = 0
+    damaged = region.count(_REPLY) * 3 != len(parts) - 1
+    if headerless and len(parts) > 1:
+        parts[0] = ""  # the first question of a cut record is cut too
+        skipped += 1
+    elif parts[0].startswith("\n"):
+        parts[0] = parts[0].lstrip("\n")
+    append = mistakes.append
+    for question, reply, key in zip(parts[::3], parts[1::3], parts[2::3]):
+        if damaged and _REPLY in question:
+            bad, question = _after_damaged(question)
+            skipped += bad
+        if not question or question[0] == "\n":
+            question = question.lstrip("\n")  # blank lines edited in or out
+            if not question:
+                skipped += 1
+                continue
+        if question[-1] != "\n":
+            question += "\n"
+        # One object per distinct question: the log repeats the same few texts.
+        question = texts.setdefault(question, question)
+        append(Mistake(question, reply, key))
+    tail = parts[-1]
+    if damaged and _REPLY in tail:
+        bad, tail = _after_damaged(tail)
+        skipped += bad
+    if tail.strip():
+        skipped += 1  # a question text with no reply line: the file was cut
+    return skipped
+
+
+def _after_damaged(piece):
+    """(damaged entries in `piece`, the text after the last one's reply line)."""
+    last = piece.rfind(_REPLY)
+    line_end = piece.find("\n", last + 1)
+    rest = piece[line_end + 1:].lstrip("\n") if line_end >= 0 else ""
+    return piece.count(_REPLY), rest
 
 
 def _sessions(reading, last):
