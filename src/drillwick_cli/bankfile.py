@@ -47,11 +47,12 @@ class BankError(Exception):
 
 @dataclass
 class Entry:
+    __slots__ = ("number", "line", "key", "text", "chapter")
     number: int  # 1-based, as a person counts the entries
     line: int  # the line of its `%%` opener
     key: str
     text: str
-    chapter: str = ""
+    chapter: str  # "" before the first chapter heading
 
 
 @dataclass
@@ -118,65 +119,122 @@ def parse(path):
     return parse_text(source, str(path), clean)
 
 
-def parse_text(source, path="<bank>", clean=True):
-    faults = []  # (line, message)
-    lines = source.split("\n")
-    # A file that ends with a line break splits into a final empty piece.
-    ends_with_break = source.endswith("\n")
-    if ends_with_break:
-        lines.pop()
+_KEYS = frozenset(key for key in ("".join(letter for letter, bit in zip("ABCD", f"{n:04b}") if bit == "1")
+                                  for n in range(16)))
+_FAST_LIMIT = LARGEST_TEXT // 4  # characters: no text this long can pass the byte limit
 
+
+def parse_text(source, path="<bank>", clean=True):
+    """Reads a bank from its text; `clean` False when undecodable bytes were kept as surrogates."""
+    faults = []  # (line, message)
     if not clean:
-        for number, line in enumerate(lines, start=1):
+        for number, line in enumerate(source.split("\n"), start=1):
             found = _SURROGATE.search(line)
             if found:
                 byte = ord(found.group()) - 0xDC00
                 faults.append((number, f"不是 UTF-8 文本（字节 0x{byte:02x}）：请以 UTF-8 编码保存文件"))
+    if "\r" in source:
+        body = source[:-1] if source.endswith("\n") else source
+        if all(line.endswith("\r") for line in body.split("\n") if line):
+            faults.append((1, "文件使用 Windows 换行（CR LF）：请以 LF 换行保存文件"))
+            source = source.replace("\r\n", "\n")
 
-    crlf = "\r" in source and all(line.endswith("\r") for line in lines if line)
-    if crlf:
-        faults.append((1, "文件使用 Windows 换行（CR LF）：请以 LF 换行保存文件"))
-        lines = [line[:-1] if line.endswith("\r") else line for line in lines]
+    # The `%%` lines, found in one pass; an entry's text runs from the line after
+    # its opener to the start of the next `%%` line (or the end of the file).
+    find = source.find
+    starts = [0] if source.startswith("%%") else []
+    at = find("\n%%")
+    while at >= 0:
+        starts.append(at + 1)
+        at = find("\n%%", at + 3)
+    size = len(source)
+    starts.append(size)  # where the last entry's text ends
+    settings_end = starts[0]
+    settings, setting_lines = _settings(source[:settings_end], faults)
+    last_line = source.count("\n") + (0 if source.endswith("\n") or not source else 1)
+    first_opener = source.count("\n", 0, settings_end) + 1 if len(starts) > 1 else 0
+    where = first_opener or max(last_line, 1)
+    if not settings:
+        faults.append((where, f"没有任何设置：第一题之前应写 {', '.join(SETTINGS)}"))
+    else:
+        missing = [name for name in SETTINGS if name not in settings]
+        if missing:
+            faults.append((where, f"缺少设置：{', '.join(missing)}"))
 
-    settings = {}
-    setting_lines = {}
-    chapter_lines = {}
     entries = []
-    # Entries are collected as (opener line, key, chapter, first text line index, end index).
-    openers = []
+    chapter_lines = {}
+    first_text = {}
     chapter = ""
-    heading_line = 0  # the line of the heading whose chapter has no entry yet, or 0
-    first_opener = 0
-    for index, line in enumerate(lines):
-        if not line.startswith("%%"):
-            continue
-        number = index + 1
-        if openers and openers[-1][4] is None:
-            openers[-1][4] = index
-        if line.startswith(CHAPTER_PREFIX):
+    heading_line = 0  # the line of the latest heading while it has no entry yet, or 0
+    line = first_opener
+    position = settings_end
+    count = source.count
+    for index in range(len(starts) - 1):
+        start = starts[index]
+        line += count("\n", position, start)
+        position = start
+        text_end = starts[index + 1]
+        opener_end = find("\n", start, text_end)
+        if opener_end < 0:  # the opener is the file's last line, without a line break
+            opener_end = text_end
+        opener = source[start:opener_end]
+        text_start = opener_end + 1
+        if opener.startswith(CHAPTER_PREFIX):
             if heading_line:
                 faults.append((heading_line, f"章节“{chapter}”的标题之后没有题目"))
-            chapter = line[len(CHAPTER_PREFIX):].strip()
+            chapter = opener[len(CHAPTER_PREFIX):].strip()
             if chapter == "":
-                faults.append((number, "章节标题缺少章名（应写作 '%% chapter: 章名'）"))
-            chapter_lines.setdefault(chapter, number)
-            heading_line = number
+                faults.append((line, "章节标题缺少章名（应写作 '%% chapter: 章名'）"))
+            chapter_lines.setdefault(chapter, line)
+            heading_line = line
+            if text_start < text_end and source[text_start:text_end].strip():
+                faults.append((line + 1, "章节标题与下一题之间出现了文字（题目须以 '%% 答案' 行开头）"))
             continue
-        if line[2:].strip()[:7].lower() == "chapter":
-            faults.append((number, f"章节标题应写作 '%% chapter: 章名'，而不是 {_shown(line)}"))
+        key = opener[2:].strip()
+        if key[:7].lower() == "chapter":
+            faults.append((line, f"章节标题应写作 '%% chapter: 章名'，而不是 {_shown(opener)}"))
             continue
-        if not first_opener:
-            first_opener = number
         heading_line = 0
-        openers.append([number, line[2:].strip(), chapter, index + 1, None])
+        text = source[text_start:text_end] if text_start <= text_end else ""
+        entry = Entry(len(entries) + 1, line, key, text, chapter)
+        entries.append(entry)
+        marker_at = text.find(MARKER)
+        sound = (key in _KEYS and marker_at >= 0 and text.find(MARKER, marker_at + 1) < 0
+                 and text[-1:] == "\n" and len(text) <= _FAST_LIMIT)
+        if sound:
+            for letter in key:
+                if text.find(letter, marker_at) < 0:
+                    sound = False
+                    break
+        if not sound:
+            faults.extend((line, f"第 {entry.number} 题（{_shown(text)}）：{problem}")
+                          for problem in entry_faults(key, text))
+        if "\t" in text or "\r" in text:
+            for offset, row in enumerate(text.split("\n"), start=1):
+                if "\r" in row:
+                    faults.append((line + offset, f"第 {entry.number} 题：含有回车符：请以 LF 换行保存文件"))
+                if "\t" in row:
+                    faults.append((line + offset, f"第 {entry.number} 题：含有制表符"))
+        earlier = first_text.setdefault(text, entry)
+        if earlier is not entry and text.strip():
+            faults.append((line, f"第 {entry.number} 题与第 {earlier.number} 题（第 {earlier.line} 行）"
+                                 "的题目文字相同"))
     if heading_line:
         faults.append((heading_line, f"章节“{chapter}”的标题之后没有题目"))
+    if not entries:
+        faults.append((max(last_line, 1), "题库中没有题目"))
 
-    # The settings block: everything before the first `%%` line.
-    settings_end = next((i for i, line in enumerate(lines) if line.startswith("%%")), len(lines))
-    for index in range(settings_end):
-        line = lines[index]
-        number = index + 1
+    if faults:
+        faults.sort(key=lambda fault: fault[0])
+        raise BankError([f"{path}:{line}: {message}" for line, message in faults])
+    return Bank(settings, entries, path, chapter_lines)
+
+
+def _settings(block, faults):
+    """The settings before the first entry: ({name: value}, {name: line})."""
+    settings = {}
+    setting_lines = {}
+    for number, line in enumerate(block.split("\n"), start=1):
         if line.strip() == "" or line.startswith("#"):
             continue
         name, sep, value = line.partition(":")
@@ -195,47 +253,7 @@ def parse_text(source, path="<bank>", clean=True):
             faults.append((number, f"未知的设置 {name!r}（可用的设置：{', '.join(SETTINGS)}）"))
         else:
             faults.append((number, f"第一题之前出现了文字（题目须以 '%% 答案' 行开头）：{_shown(line)}"))
-    where = first_opener or settings_end or 1
-    if not settings:
-        faults.append((where, f"没有任何设置：第一题之前应写 {', '.join(SETTINGS)}"))
-    else:
-        missing = [name for name in SETTINGS if name not in settings]
-        if missing:
-            faults.append((where, f"缺少设置：{', '.join(missing)}"))
-
-    if not openers:
-        faults.append((max(len(lines), 1), "题库中没有题目"))
-
-    first_text = {}
-    last = len(lines)
-    if openers and openers[-1][4] is None:
-        openers[-1][4] = last
-    for number, (line, key, chapter, start, end) in enumerate(openers, start=1):
-        body = lines[start:end]
-        text = "\n".join(body)
-        if body and (ends_with_break or end < last):
-            text += "\n"
-        entry = Entry(number, line, key, text, chapter)
-        entries.append(entry)
-        problems = entry_faults(key, text)
-        if "\r" in text or "\t" in text:
-            for offset, row in enumerate(body):
-                if "\r" in row:
-                    faults.append((start + offset + 1, f"第 {number} 题：含有回车符：请以 LF 换行保存文件"))
-                if "\t" in row:
-                    faults.append((start + offset + 1, f"第 {number} 题：含有制表符"))
-        if problems:
-            faults.extend((line, f"第 {number} 题（{_shown(text)}）：{p}") for p in problems)
-        if text.strip():
-            earlier = first_text.setdefault(text, entry)
-            if earlier is not entry:
-                faults.append((line, f"第 {number} 题与第 {earlier.number} 题（第 {earlier.line} 行）"
-                                     "的题目文字相同"))
-
-    if faults:
-        faults.sort(key=lambda fault: fault[0])
-        raise BankError([f"{path}:{line}: {message}" for line, message in faults])
-    return Bank(settings, entries, path, chapter_lines)
+    return settings, setting_lines
 
 
 def summary(bank):
