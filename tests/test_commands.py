@@ -43,6 +43,8 @@ MALFORMED = [
     ("chapter without a name", HEADER + "%% chapter:  \n" + GOOD, [(5, "章节标题缺少章名")]),
     ("chapter without entries", HEADER + "%% chapter: 甲\n%% chapter: 乙\n" + GOOD,
      [(5, "章节“甲”的标题之后没有题目")]),
+    ("text after a chapter heading", HEADER + "%% chapter: 甲\n1、题干（   ）\n" + GOOD,
+     [(6, "章节标题与下一题之间出现了文字")]),
     ("misspelt chapter heading", HEADER + "%%chapter: 甲\n" + GOOD,
      [(5, "章节标题应写作 '%% chapter: 章名'")]),
     ("no entries", HEADER, [(4, "题库中没有题目")]),
