@@ -120,8 +120,7 @@ def wrong_from_rate(count, rate, entries):
 def decode(data):
     """Text of a log file saved in any of the encodings students' editors use:
     UTF-8 (with or without its mark), UTF-16 with its mark, or GB18030; when none
-    fits cleanly, the reading with the fewest replaced characters. Line ends
-    become "\n"."""
+    fits cleanly, UTF-8 with the undecodable bytes replaced. Line ends become "\n"."""
     if data.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
         return data.decode("utf-16", "replace").replace("\r\n", "\n")
     if data.startswith(codecs.BOM_UTF8):
@@ -138,8 +137,12 @@ def decode(data):
         return data.decode("gb18030")
     except UnicodeDecodeError:
         pass
-    readings = [data.decode(encoding, "replace") for encoding in ("utf-8", "gb18030")]
-    return min(readings, key=lambda text: text.count("\ufffd"))
+    # Damaged bytes: GB18030 reads almost any byte pair as some character, so it is
+    # taken only when the text reads as UTF-8 with the damage everywhere.
+    text = data.decode("utf-8", "replace")
+    if text.count("\ufffd") * 100 <= len(text):
+        return text
+    return data.decode("gb18030", "replace")
 
 
 def read(path):
@@ -270,13 +273,14 @@ def _parse_entries(region, mistakes, texts, headerless):
     parts = _ENTRY.split(region)
     skipped = 0
     damaged = region.count(_REPLY) * 3 != len(parts) - 1
+    first = 0
     if headerless and len(parts) > 1:
-        parts[0] = ""  # the first question of a cut record is cut too
+        first = 3  # the first question of a cut record is cut too
         skipped += 1
     elif parts[0].startswith("\n"):
         parts[0] = parts[0].lstrip("\n")
     append = mistakes.append
-    for question, reply, key in zip(parts[::3], parts[1::3], parts[2::3]):
+    for question, reply, key in zip(parts[first::3], parts[first + 1::3], parts[first + 2::3]):
         if damaged and _REPLY in question:
             bad, question = _after_damaged(question)
             skipped += bad
