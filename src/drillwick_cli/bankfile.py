@@ -27,7 +27,8 @@ A malformed file raises `BankError`; its `faults` holds one line per fault,
 """
 
 import re
-from dataclasses import dataclass, field
+from dataclasses import dataclass
+from itertools import combinations
 
 MARKER = "（   ）"
 SETTINGS = ("subject", "BBH", "contact", "group")
@@ -60,7 +61,6 @@ class Bank:
     settings: dict
     entries: list
     path: str = ""
-    chapter_lines: dict = field(default_factory=dict)  # chapter name -> line of its first heading
 
 
 def _shown(text, width=30):
@@ -119,9 +119,8 @@ def parse(path):
     return parse_text(source, str(path), clean)
 
 
-_KEYS = frozenset(key for key in ("".join(letter for letter, bit in zip("ABCD", f"{n:04b}") if bit == "1")
-                                  for n in range(16)))
-_FAST_LIMIT = LARGEST_TEXT // 4  # characters: no text this long can pass the byte limit
+_KEYS = frozenset("".join(letters) for size in range(5) for letters in combinations("ABCD", size))
+_FAST_LIMIT = LARGEST_TEXT // 4  # characters: a text this short cannot pass the byte limit
 
 
 def parse_text(source, path="<bank>", clean=True):
@@ -150,7 +149,7 @@ def parse_text(source, path="<bank>", clean=True):
     size = len(source)
     starts.append(size)  # where the last entry's text ends
     settings_end = starts[0]
-    settings, setting_lines = _settings(source[:settings_end], faults)
+    settings = _settings(source[:settings_end], faults)
     last_line = source.count("\n") + (0 if source.endswith("\n") or not source else 1)
     first_opener = source.count("\n", 0, settings_end) + 1 if len(starts) > 1 else 0
     where = first_opener or max(last_line, 1)
@@ -162,7 +161,6 @@ def parse_text(source, path="<bank>", clean=True):
             faults.append((where, f"缺少设置：{', '.join(missing)}"))
 
     entries = []
-    chapter_lines = {}
     first_text = {}
     chapter = ""
     heading_line = 0  # the line of the latest heading while it has no entry yet, or 0
@@ -185,7 +183,6 @@ def parse_text(source, path="<bank>", clean=True):
             chapter = opener[len(CHAPTER_PREFIX):].strip()
             if chapter == "":
                 faults.append((line, "章节标题缺少章名（应写作 '%% chapter: 章名'）"))
-            chapter_lines.setdefault(chapter, line)
             heading_line = line
             if text_start < text_end and source[text_start:text_end].strip():
                 faults.append((line + 1, "章节标题与下一题之间出现了文字（题目须以 '%% 答案' 行开头）"))
@@ -227,11 +224,11 @@ def parse_text(source, path="<bank>", clean=True):
     if faults:
         faults.sort(key=lambda fault: fault[0])
         raise BankError([f"{path}:{line}: {message}" for line, message in faults])
-    return Bank(settings, entries, path, chapter_lines)
+    return Bank(settings, entries, path)
 
 
 def _settings(block, faults):
-    """The settings before the first entry: ({name: value}, {name: line})."""
+    """The settings before the first entry, {name: value}; faults go to `faults`."""
     settings = {}
     setting_lines = {}
     for number, line in enumerate(block.split("\n"), start=1):
@@ -253,7 +250,7 @@ def _settings(block, faults):
             faults.append((number, f"未知的设置 {name!r}（可用的设置：{', '.join(SETTINGS)}）"))
         else:
             faults.append((number, f"第一题之前出现了文字（题目须以 '%% 答案' 行开头）：{_shown(line)}"))
-    return settings, setting_lines
+    return settings
 
 
 def summary(bank):
