@@ -1,5 +1,6 @@
 """`drillwick chapters`: the bank's chapters, with the misses the log records."""
 
+import io
 import os
 import sys
 
@@ -10,15 +11,23 @@ PLAIN_WIDTH = 120  # columns of a listing written to a file or a pipe
 
 
 def make_console():
-    """A rich console: colours and the terminal's width on a terminal; plain text
-    of a fixed width (or $COLUMNS) anywhere else."""
+    """A rich console: colours and the terminal's width on a terminal; anywhere else
+    plain text of a fixed width (or $COLUMNS), kept in memory for `finish`."""
     from rich.console import Console
 
-    if sys.stdout.isatty():
-        return Console(highlight=False)
+    console = Console(highlight=False, emoji=False)
+    if console.is_terminal:
+        return console
     columns = os.environ.get("COLUMNS", "")
     width = int(columns) if columns.isdigit() and int(columns) >= 40 else PLAIN_WIDTH
-    return Console(width=width, color_system=None, force_terminal=False, highlight=False)
+    return Console(file=io.StringIO(), width=width, color_system=None, highlight=False, emoji=False)
+
+
+def finish(console):
+    """Writes out a plain console's text without the padding at the ends of lines."""
+    if isinstance(console.file, io.StringIO):
+        text = console.file.getvalue()
+        sys.stdout.write("\n".join(line.rstrip() for line in text.split("\n")))
 
 
 def chapter_misses(pool, log):
@@ -51,7 +60,9 @@ def main(args):
         misses, skipped = chapter_misses(pool, args.log)
         if skipped:
             print(f"错题集中有 {skipped} 条记录无法读取，已跳过。")
-    table = Table(title=Text(f"{pool.subject} {pool.version} 题库的章节"), box=box.SIMPLE_HEAD,
+    console = make_console()
+    frame = box.ROUNDED if console.is_terminal else box.SIMPLE_HEAD
+    table = Table(title=Text(f"{pool.subject} {pool.version} 题库的章节"), box=frame,
                   title_justify="left")
     table.add_column("章", justify="right")
     table.add_column("章名")
@@ -65,8 +76,8 @@ def main(args):
         if misses is not None:
             row.append(str(misses[chapter.number]))
         table.add_row(*row)
-    console = make_console()
     console.print(table)
-    console.print(f"共 {len(pool.chapters)} 章，{len(pool.texts)} 题。"
-                  "用 drillwick --chapter K 只刷某一章（可重复）。")
+    console.print(Text(f"共 {len(pool.chapters)} 章，{len(pool.texts)} 题。"
+                       "用 drillwick --chapter K 只刷某一章（可重复）。"))
+    finish(console)
     return 0
