@@ -37,6 +37,7 @@ import codecs
 import gc
 import re
 from dataclasses import dataclass, field
+from typing import NamedTuple
 
 SEPARATOR = "-" * 60 + "这是一条华丽的分割线" + "-" * 60
 _SEPARATOR_LINE = "\n" + SEPARATOR + "\n"
@@ -54,12 +55,15 @@ _FALLBACK_FOOTER = re.compile(r"(.*) ")
 _ENTRY = re.compile(r"\n您的答案：(.*)          参考答案：([A-Z]*)\n(?:\n\n\n)?")
 
 
-@dataclass
-class Mistake:
-    __slots__ = ("text", "reply", "key")
+class Mistake(NamedTuple):
+    """One wrong-answer entry. A tuple: a year's log holds some 100,000 of them, and
+    a tuple is made without running any Python code."""
     text: str  # the question text as logged, ending with its line break
     reply: str  # the reply exactly as typed
     key: str  # the key the log gives (capital letters, possibly empty)
+
+
+_new_mistake = tuple.__new__
 
 
 @dataclass
@@ -293,7 +297,7 @@ def _parse_entries(region, mistakes, texts, headerless):
             question += "\n"
         # One object per distinct question: the log repeats the same few texts.
         question = texts.setdefault(question, question)
-        append(Mistake(question, reply, key))
+        append(_new_mistake(Mistake, (question, reply, key)))
     tail = parts[-1]
     if damaged and _REPLY in tail:
         bad, tail = _after_damaged(tail)

@@ -18,7 +18,7 @@ from . import logfile
 OUTSIDE = "题库外"
 BAR_WIDTH = 12
 TOP = 10
-PLAIN_WIDTH = 100
+PLAIN_WIDTH = 120
 
 
 def _mode_label(mode):
