@@ -29,8 +29,9 @@ separator as a whole line, headers on a line start, a question text ends right
 before "\\n您的答案：", and the key is what follows the last "          参考答案："
 on the entry's own line (capital letters only).
 
-The work is a handful of `str.split`/`str.find` calls per session and per
-entry; no per-character Python loop.
+Records are found with `str.find` on offsets into the one decoded text, and each
+record's entries are split out by one regular expression: no record is copied
+and no Python code runs per character.
 """
 
 import codecs
@@ -46,13 +47,12 @@ _MODE = "刷题模式:"
 _FOOTER = "\n本次刷题结束时间: "
 _REPLY = "\n您的答案："
 _KEY = "          参考答案："
-_KEY_LETTERS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
 _FULL_FOOTER = re.compile(r"(.*?) 一共刷了 (\d+) 题 错误率(\d+\.\d\d)% 已经很厉害啦\^_\^ 继续加油鸭！")
 _FALLBACK_FOOTER = re.compile(r"(.*) ")
 # An entry's reply line: the key follows the line's last "          参考答案：" (the
 # reply before it is one line and may hold anything); then the blank lines up to
 # the next question text.
-_ENTRY = re.compile(r"\n您的答案：(.*)          参考答案：([A-Z]*)\n(?:\n\n\n)?")
+_ENTRY = re.compile(re.escape(_REPLY) + "(.*)" + re.escape(_KEY) + r"([A-Z]*)\n(?:\n\n\n)?")
 
 
 class Mistake(NamedTuple):
@@ -124,7 +124,7 @@ def wrong_from_rate(count, rate, entries):
 def decode(data):
     """Text of a log file saved in any of the encodings students' editors use:
     UTF-8 (with or without its mark), UTF-16 with its mark, or GB18030; when none
-    fits cleanly, UTF-8 with the undecodable bytes replaced. Line ends become "\n"."""
+    fits cleanly, UTF-8 with the undecodable bytes replaced. Line ends become LF."""
     if data.startswith((codecs.BOM_UTF16_LE, codecs.BOM_UTF16_BE)):
         return data.decode("utf-16", "replace").replace("\r\n", "\n")
     if data.startswith(codecs.BOM_UTF8):
@@ -267,13 +267,13 @@ def _parse_record(text, start, stop, texts, headerless=False):
 
 
 def _parse_entries(region, mistakes, texts, headerless):
-    """Appends the entries of `region` to `mistakes`; returns the records skipped.
+    r"""Appends the entries of `region` to `mistakes`; returns the records skipped.
 
     An entry is "\n\n" + question text (ending with "\n") + "\n您的答案：" + reply +
     "          参考答案：" + key + "\n\n", and the next entry's "\n\n" follows. The
     split leaves [first question, reply, key, next question, reply, key, ..., tail];
-    a reply line that does not end as an entry line must stays inside a question
-    piece, where it is found and counted."""
+    a damaged reply line (one that does not end in a key of capital letters) stays
+    inside a question piece, where it is found and counted."""
     parts = _ENTRY.split(region)
     skipped = 0
     damaged = region.count(_REPLY) * 3 != len(parts) - 1
