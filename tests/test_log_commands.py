@@ -9,6 +9,7 @@ from pathlib import Path
 
 import pexpect
 import pytest
+from hypothesis import given, settings, strategies as st
 
 import Drillwick
 from conftest import COMMAND, LOG, SEPARATOR, question
@@ -98,6 +99,31 @@ def test_the_reader_takes_a_log_as_students_leave_it(written_log, name, edit, se
     assert got == sessions
     assert reading.skipped == skipped
     assert [s.interrupted for s in reading.sessions] == [s[1] is None for s in sessions]
+
+
+@settings(max_examples=300, deadline=None)
+@given(st.data())
+def test_the_reader_never_fails_on_an_edited_log(data):
+    text = bytearray(FIXTURE.read_bytes())
+    pieces = st.sampled_from([b"\n", b"\r\n", b"\xff", "您的答案：".encode(), "参考答案：A".encode(),
+                              "\n本次刷题开始时间: ".encode(), "\n本次刷题结束时间: ".encode(),
+                              "\n本次刷题结束时间: 2024-06-04 20:00:00 一共刷了 0 题 错误率0.00% "
+                              "已经很厉害啦^_^ 继续加油鸭！\n".encode(),
+                              f"\n{SEPARATOR}\n".encode()])
+    for _ in range(data.draw(st.integers(1, 5))):
+        at = data.draw(st.integers(0, len(text)))
+        if data.draw(st.booleans()):
+            del text[at:at + data.draw(st.integers(0, 300))]
+        else:
+            text[at:at] = data.draw(pieces)
+    reading = logfile.parse(logfile.decode(bytes(text)))
+    assert reading.skipped >= 0
+    for session in reading.sessions:
+        assert session.wrong >= 0
+        for m in session.mistakes:
+            assert m.text.strip() and m.text.endswith("\n") and "\n" not in m.reply
+            assert m.key.strip("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == ""
+    logfile.missed(reading)
 
 
 # --- review ----------------------------------------------------------------------

@@ -112,6 +112,8 @@ def rate_text(wrong, count):
 def wrong_from_rate(count, rate, entries):
     """The number of wrong replies that gives `rate` for `count` questions; `entries`
     when it does (or when no number does), else the nearest that does."""
+    if count <= 0:
+        return entries
     if entries <= count and rate_text(entries, count) == rate:
         return entries
     guess = round(float(rate) * count / 100)
