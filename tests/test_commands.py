@@ -136,28 +136,28 @@ def first_question_and_count(run):
 CHAPTER_SEVEN = "第六章 邓小平理论"
 
 
-@pytest.mark.parametrize("specs,count,first", [
+@pytest.mark.parametrize("chosen,count,first", [
     (["7"], 89, 210),
     ([CHAPTER_SEVEN], 89, 210),
     (["邓小平"], 89, 210),
     (["2", "导论"], 104, 0),  # two chapters, drilled in bank order
 ])
-def test_chapter_option_drills_the_chapters_questions(drillwick, specs, count, first):
-    args = [arg for spec in specs for arg in ("--chapter", spec)]
+def test_chapter_option_drills_the_chapters_questions(drillwick, chosen, count, first):
+    args = [arg for wanted in chosen for arg in ("--chapter", wanted)]
     run = drillwick(*args, stdin="开始\n1-1\n错\n")
     found, shown = first_question_and_count(run)
     assert found == count and shown.startswith(Drillwick.Subject[first])
 
 
-@pytest.mark.parametrize("spec,listed", [
+@pytest.mark.parametrize("wanted,listed", [
     ("17", 16), ("法律基础", 16),  # unknown: every chapter is a choice
     ("第", 8),  # a part of the names of chapters 2-9
 ])
-def test_chapter_option_errors_list_the_choices(drillwick, spec, listed):
-    run = drillwick("--chapter", spec, stdin="开始\n")
+def test_chapter_option_errors_list_the_choices(drillwick, wanted, listed):
+    run = drillwick("--chapter", wanted, stdin="开始\n")
     assert run.returncode == 2 and run.stdout == ""
     choices = re.findall(r"^ +\d+  \S", run.stderr, re.M)
-    assert len(choices) == listed and spec in run.stderr.splitlines()[0], run.stderr
+    assert len(choices) == listed and wanted in run.stderr.splitlines()[0], run.stderr
 
 
 def test_chapter_option_on_a_bank_file(drillwick, tmp_path):

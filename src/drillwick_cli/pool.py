@@ -104,33 +104,33 @@ def load_pool(bank_path=None):
     return Pool(bank.settings["subject"], bank.settings["BBH"], texts, keys, chapters, chapter_of)
 
 
-def find_chapter(pool, spec):
+def find_chapter(pool, wanted):
     """The chapter a `--chapter` value names: its number, else its exact name, else a
     unique part of one name. Raises `UsageError` listing the choices."""
-    spec = spec.strip()
-    if spec.isdigit() and 1 <= int(spec) <= len(pool.chapters):
-        return pool.chapters[int(spec) - 1]
-    exact = [c for c in pool.chapters if c.name == spec or (spec == UNNAMED and c.name == "")]
+    wanted = wanted.strip()
+    if wanted.isdigit() and 1 <= int(wanted) <= len(pool.chapters):
+        return pool.chapters[int(wanted) - 1]
+    exact = [c for c in pool.chapters if c.name == wanted or (wanted == UNNAMED and c.name == "")]
     if exact:
         return exact[0]
-    partial = [c for c in pool.chapters if spec and spec in c.name]
+    partial = [c for c in pool.chapters if wanted and wanted in c.name]
     if len(partial) == 1:
         return partial[0]
     if partial:
-        why = f"章节“{spec}”不明确，可能是："
+        why = f"章节“{wanted}”不明确，可能是："
         choices = partial
     else:
-        why = f"没有章节“{spec}”。可选的章节："
+        why = f"没有章节“{wanted}”。可选的章节："
         choices = pool.chapters
     listing = "\n".join(f"  {c.number:>2}  {c.title}" for c in choices)
     raise UsageError(f"{why}\n{listing}\n--chapter 可以是章节编号、完整章名或章名中唯一的一部分。")
 
 
-def select_positions(pool, chapter_specs):
+def select_positions(pool, chapter_args):
     """Bank-ordered positions of the chosen chapters (every position when none is chosen)."""
-    if not chapter_specs:
+    if not chapter_args:
         return list(range(len(pool.texts)))
-    chosen = {find_chapter(pool, spec).number for spec in chapter_specs}
+    chosen = {find_chapter(pool, wanted).number for wanted in chapter_args}
     return [p for p, number in enumerate(pool.chapter_of) if number in chosen]
 
 
