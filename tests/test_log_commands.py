@@ -13,9 +13,7 @@ from hypothesis import given, settings, strategies as st
 
 import Drillwick
 from conftest import COMMAND, LOG, SEPARATOR, question
-
-logfile = pytest.importorskip("drillwick_cli.logfile")
-from drillwick_cli import cli, focus  # noqa: E402
+from drillwick_cli import cli, focus, logfile
 
 FIXTURE = Path(__file__).resolve().parent / "data" / "logs" / "stats.txt"
 NOTHING = "错题集中没有需要复习的错题"
