@@ -19,8 +19,8 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[1]
-sys.path.insert(0, str(ROOT / "tools"))
-from banksource import parse  # noqa: E402
+sys.path.insert(0, str(ROOT / "src"))
+from drillwick_cli.bankfile import parse  # noqa: E402
 
 PY = sys.executable
 ENV = {k: v for k, v in os.environ.items() if k != "PYTHONDONTWRITEBYTECODE"}

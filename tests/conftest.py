@@ -3,9 +3,12 @@ input, captured console output, a temporary working directory for the log,
 and a fixed clock or scripted draws bound on the module where tests need them."""
 
 import io
+import os
+import shutil
 import subprocess
 import sys
 import textwrap
+from pathlib import Path
 
 import pytest
 
@@ -130,3 +133,27 @@ def run_python(code, *, cwd=None, stdin="", env=None, timeout=60):
     return subprocess.run([sys.executable, "-c", textwrap.dedent(code)], input=stdin,
                           capture_output=True, text=True, encoding="utf-8", cwd=cwd, env=env,
                           timeout=timeout)
+
+
+def _command():
+    """The `drillwick` command installed beside this Python (else the one on PATH)."""
+    beside = Path(sys.executable).with_name("drillwick")
+    return str(beside) if beside.exists() else shutil.which("drillwick")
+
+
+COMMAND = _command()
+
+
+@pytest.fixture
+def drillwick(tmp_path):
+    """Runs the `drillwick` command with piped input in the test's working directory;
+    returns the finished process (text output, UTF-8)."""
+    if COMMAND is None:
+        pytest.skip("the drillwick command is not installed")
+
+    def run(*args, stdin="", cwd=None):
+        env = dict(os.environ, PYTHONIOENCODING="utf-8", COLUMNS="120")
+        return subprocess.run([COMMAND, *map(str, args)], input=stdin, capture_output=True,
+                              text=True, encoding="utf-8", cwd=cwd or os.getcwd(), env=env,
+                              timeout=60)
+    return run

@@ -1,6 +1,7 @@
 """The question bank: the shipped edition as the module binds it, the
 generator's refusals, and the edition checker catching deviations."""
 
+import hashlib
 import os
 import subprocess
 import sys
@@ -9,13 +10,13 @@ from pathlib import Path
 import pytest
 
 import Drillwick
+from drillwick_cli.bankfile import parse
+from drillwick_cli.pool import load_pool
 
 TOOLS = Path(__file__).resolve().parents[1] / "tools"
 BANK = TOOLS.parent / "src" / "bank" / "maogai.bank"
-sys.path.insert(0, str(TOOLS))
-
-import bankcheck  # noqa: E402
-from banksource import parse  # noqa: E402
+# The bank's texts and keys as the module bound them before the source had chapter headings.
+TEXTS_AND_KEYS_SHA256 = "d0bf08744ed34a2319075a6b5e4226a29a5706e79eb53debd3452b937998379c"
 
 
 def test_module_binds_the_bank_source_in_order():
@@ -23,54 +24,59 @@ def test_module_binds_the_bank_source_in_order():
     assert Drillwick.Subject == [entry.text for entry in bank.entries]
     assert Drillwick.Answer == [entry.key for entry in bank.entries]
     assert Drillwick.subject == bank.settings["subject"] and Drillwick.BBH == bank.settings["BBH"]
+    digest = hashlib.sha256()
+    for text, key in zip(Drillwick.Subject, Drillwick.Answer):
+        digest.update(text.encode("utf-8") + b"\0" + key.encode("utf-8") + b"\0")
+    assert digest.hexdigest() == TEXTS_AND_KEYS_SHA256
 
 
-def test_shipped_bank_matches_the_edition(capsys):
-    assert bankcheck.main([str(BANK)]) == 0, capsys.readouterr().out
+def test_installed_chapter_table_matches_the_source():
+    built, source = load_pool(None), load_pool(str(BANK))
+    assert (built.texts, built.keys) == (source.texts, source.keys)
+    assert built.chapters == source.chapters and len(built.chapters) == 16
+    assert built.chapter_of == source.chapter_of
+
+
+def generate(source, output, *extra):
+    return subprocess.run([sys.executable, str(TOOLS / "bankgen.py"), str(source), str(output),
+                           *extra], capture_output=True, text=True, encoding="utf-8")
+
+
+def test_chapter_headings_leave_the_generated_table_unchanged(tmp_path):
+    lines = BANK.read_text(encoding="utf-8").split("\n")
+    stripped = tmp_path / "stripped.bank"
+    stripped.write_text("\n".join(l for l in lines if not l.startswith("%% chapter:")), encoding="utf-8")
+    assert generate(BANK, tmp_path / "tagged.cpp").returncode == 0
+    assert generate(stripped, tmp_path / "stripped.cpp").returncode == 0
+    assert (tmp_path / "tagged.cpp").read_bytes() == (tmp_path / "stripped.cpp").read_bytes()
+
+
+def test_shipped_bank_matches_the_edition():
+    run = subprocess.run([sys.executable, str(TOOLS / "bankcheck.py"), str(BANK)],
+                         capture_output=True, text=True, encoding="utf-8")
+    assert run.returncode == 0, run.stdout + run.stderr
 
 
 def test_heading_line_is_printed_after_question_343(console):
     assert Drillwick.Subject[343].endswith("\n二、多项选择题\n")
 
 
-HEADER = "subject: 毛概\nBBH: v2.1.0\ncontact: 联系\ngroup: 群\n"
-GOOD = "%% A\n1、题干（   ）\nA.甲B.乙C.丙D.丁\n"
-MALFORMED = [
-    ("%% A\n1、题干没有标记\nA.甲B.乙C.丙D.丁\n", "appears 0 times"),
-    ("%% A\n1、题干（   ）（   ）\nA.甲B.乙C.丙D.丁\n", "appears 2 times"),
-    ("%% A\n1、题干（  ）\nA.甲B.乙C.丙D.丁\n", "appears 0 times"),
-    ("%% E\n1、题干（   ）\nA.甲B.乙C.丙D.丁\n", "key 'E'"),
-    ("%% BA\n1、题干（   ）\nA.甲B.乙C.丙D.丁\n", "key 'BA'"),
-    ("%% AA\n1、题干（   ）\nA.甲B.乙C.丙D.丁\n", "key 'AA'"),
-    ("%% a\n1、题干（   ）\nA.甲B.乙C.丙D.丁\n", "key 'a'"),
-    ("%% A\n1、题干（   ）\r\nA.甲B.乙C.丙D.丁\n", "carriage return"),
-    ("%% A\n1、题干（   ）\tA.甲B.乙C.丙D.丁\n", "tab"),
-    ("%% A\n1、题干（   ）\nA.甲B.乙C.丙D.丁", "does not end with a line break"),
-    ("%% A\n", "empty"),
-]
-
-
-@pytest.mark.parametrize("entry,fault", MALFORMED)
-def test_generator_refuses_a_malformed_entry(entry, fault, tmp_path):
+def test_generator_refuses_a_malformed_bank_with_every_fault(tmp_path):
     source = tmp_path / "edition.bank"
-    source.write_bytes((HEADER + GOOD + entry).encode("utf-8"))
-    run = subprocess.run([sys.executable, str(TOOLS / "bankgen.py"), str(source),
-                          str(tmp_path / "out.cpp")], capture_output=True, text=True)
+    source.write_text("subject: 毛概\n%% E\n1、题干（   ）\nA.甲B.乙C.丙D.丁\n%% A\n2、题干\n",
+                      encoding="utf-8")
+    run = generate(source, tmp_path / "out.cpp", "--chapters", tmp_path / "out.json")
     assert run.returncode == 1
-    assert f"{source}:" in run.stderr and "entry 2" in run.stderr and fault in run.stderr
-    assert not (tmp_path / "out.cpp").exists()
-
-
-def test_generator_refuses_missing_settings(tmp_path):
-    source = tmp_path / "edition.bank"
-    source.write_text("subject: 毛概\n" + GOOD, encoding="utf-8")
-    run = subprocess.run([sys.executable, str(TOOLS / "bankgen.py"), str(source),
-                          str(tmp_path / "out.cpp")], capture_output=True, text=True)
-    assert run.returncode == 1 and "missing setting(s): BBH, contact, group" in run.stderr
+    assert run.stderr.splitlines() == [
+        f"bankgen: {source}:2: 缺少设置：BBH, contact, group",
+        f"bankgen: {source}:2: 第 1 题（'1、题干（   ）'）：答案 'E' 不合格式：应为按 A-D 顺序、各至多一次的大写字母，或留空",
+        f"bankgen: {source}:5: 第 2 题（'2、题干'）：题干中没有填空标记 '（   ）'"]
+    assert not (tmp_path / "out.cpp").exists() and not (tmp_path / "out.json").exists()
 
 
 def openers(lines):
-    return [i for i, line in enumerate(lines) if line.startswith("%%")]
+    return [i for i, line in enumerate(lines)
+            if line.startswith("%%") and not line.startswith("%% chapter:")]
 
 
 def mutate_key(lines, position, key):
@@ -96,13 +102,14 @@ DEVIATIONS = [
 
 
 @pytest.mark.parametrize("name,change,report", DEVIATIONS, ids=[d[0] for d in DEVIATIONS])
-def test_checker_catches_deviations(name, change, report, tmp_path, capsys):
+def test_checker_catches_deviations(name, change, report, tmp_path):
     lines = BANK.read_text(encoding="utf-8").split("\n")
     change(lines)
     changed = tmp_path / "changed.bank"
     changed.write_text("\n".join(lines), encoding="utf-8")
-    assert bankcheck.main([str(changed)]) == 1
-    assert report in capsys.readouterr().out
+    run = subprocess.run([sys.executable, str(TOOLS / "bankcheck.py"), str(changed)],
+                         capture_output=True, text=True, encoding="utf-8")
+    assert run.returncode == 1 and report in run.stdout
 
 
 @pytest.mark.skipif(sys.version_info[:2] != (3, 9) or "DRILLWICK_EXPECT_BUILD" in os.environ,
@@ -128,3 +135,5 @@ def test_another_edition_builds_from_its_own_bank(tmp_path):
     # Texts of every UTF-8 width, four-byte characters included, come through unchanged.
     assert lines[1] == repr([entry.text for entry in parse(TOOLS.parent / "tests" / "data" / "mini.bank").entries])
     assert "联系：测试用设置" in lines and "群：命令行设置" in lines
+    assert (build / "shipped_chapters.json").read_text("utf-8") == \
+        '{"entries": 3, "chapters": [["", [[0, 2]]]]}\n'

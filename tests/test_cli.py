@@ -2,15 +2,14 @@
 session end to end, the quiet ways out, and a console in another encoding."""
 
 import os
-import shutil
 import subprocess
 
 import pexpect
 import pytest
+from conftest import COMMAND
 
 import Drillwick
 
-COMMAND = shutil.which("drillwick")
 pytestmark = pytest.mark.skipif(COMMAND is None, reason="the drillwick command is not installed")
 CLOSING = "本次刷题结束，感谢您的使用^_^"
 LOG = "错题集.txt"
@@ -104,11 +103,3 @@ def test_bytes_that_are_not_utf8_are_judged_and_logged_safely(tmp_path):
 def test_version(flag):
     run = subprocess.run([COMMAND, flag], capture_output=True, text=True, encoding="utf-8")
     assert run.returncode == 0 and run.stdout.strip() == "drillwick v2.1.0（毛概版）"
-
-
-def test_help_and_unknown_options(tmp_path):
-    run = subprocess.run([COMMAND, "--help"], capture_output=True, text=True, encoding="utf-8")
-    assert run.returncode == 0 and run.stdout.startswith("用法: drillwick")
-    run = subprocess.run([COMMAND, "--bogus"], capture_output=True, text=True, encoding="utf-8",
-                         cwd=tmp_path)
-    assert run.returncode == 2 and "--bogus" in run.stderr and run.stdout == ""

@@ -11,7 +11,9 @@ import re
 import sys
 from collections import Counter
 
-from banksource import MARKER, BankError, parse
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
+
+from drillwick_cli.bankfile import BankError, parse  # noqa: E402
 
 DEFAULT_BANK = os.path.join(os.path.dirname(__file__), "..", "src", "bank", "maogai.bank")
 
@@ -129,18 +131,10 @@ def statistics(bank):
 
 
 def extra_faults(bank):
-    """Faults of the edition's text layout beyond the figures above."""
-    faults = []
-    seen = {}
-    for p, entry in enumerate(bank.entries):
-        if entry.text in seen:
-            faults.append(f"position {p}: the same text as position {seen[entry.text]}")
-        seen.setdefault(entry.text, p)
-        if any(line[:1].isspace() for line in entry.text.split("\n")):
-            faults.append(f"position {p}: a line begins with a blank")
-        if entry.text.count(MARKER) != 1:
-            faults.append(f"position {p}: the blank marker appears {entry.text.count(MARKER)} times")
-    return faults
+    """Faults of the edition's text layout beyond the figures above (the bank reader
+    itself refuses repeated texts and misplaced blank markers)."""
+    return [f"position {p}: a line begins with a blank" for p, entry in enumerate(bank.entries)
+            if any(line[:1].isspace() for line in entry.text.split("\n"))]
 
 
 def main(argv=None):
@@ -148,8 +142,9 @@ def main(argv=None):
     path = args[0] if args else DEFAULT_BANK
     try:
         bank = parse(path)
-    except (BankError, OSError, UnicodeDecodeError) as error:
-        print(f"bankcheck: {error}")
+    except BankError as error:
+        for fault in error.faults:
+            print(f"bankcheck: {fault}")
         return 1
     found = statistics(bank)
     differences = 0

@@ -1,19 +1,26 @@
 """Turns a question-bank source file into the C++ table the module is built from.
 
-usage: bankgen.py BANK_FILE OUTPUT_CPP [--contact TEXT] [--group TEXT]
+usage: bankgen.py BANK_FILE OUTPUT_CPP [--chapters OUTPUT_JSON] [--contact TEXT] [--group TEXT]
 
 The texts are written as plain ASCII string literals (every other byte as an
 octal escape), in pieces short enough for every compiler's literal limits.
-A malformed bank is refused with a message naming the file, entry and fault.
+A malformed bank is refused with every fault, each as FILE:LINE: what is wrong.
+With --chapters it also writes the bank's chapter table, which the `drillwick`
+command's package carries so that it never needs the bank's source.
 """
 
 import argparse
+import json
+import os
 import sys
 
-from banksource import BankError, parse
+# The bank format has one reader: the command's package, imported from the source tree.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src"))
+
+from drillwick_cli.bankfile import BankError, parse  # noqa: E402
+from drillwick_cli.pool import chapter_table  # noqa: E402
 
 PIECE = 2000  # bytes of text per literal piece
-LARGEST_TEXT = 60000  # what adjacent pieces may add up to on every compiler
 
 
 def literal(text):
@@ -77,23 +84,23 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("bank")
     parser.add_argument("output")
+    parser.add_argument("--chapters", help="also write the chapter table as JSON to this file")
     parser.add_argument("--contact", help="the about screen's contact line (overrides the file)")
     parser.add_argument("--group", help="the about screen's user-group line (overrides the file)")
     args = parser.parse_args(argv)
     try:
         bank = parse(args.bank)
-    except (BankError, OSError, UnicodeDecodeError) as error:
-        print(f"bankgen: {error}", file=sys.stderr)
-        return 1
-    too_long = [e for e in bank.entries if len(e.text.encode("utf-8")) > LARGEST_TEXT]
-    for entry in too_long:
-        print(f"bankgen: {args.bank}:{entry.line}: entry {entry.number}: the text is longer than "
-              f"{LARGEST_TEXT} bytes", file=sys.stderr)
-    if too_long:
+    except BankError as error:
+        for fault in error.faults:
+            print(f"bankgen: {fault}", file=sys.stderr)
         return 1
     code = generate(bank, args.contact, args.group)
     with open(args.output, "w", encoding="ascii", newline="\n") as f:
         f.write(code)
+    if args.chapters:
+        with open(args.chapters, "w", encoding="utf-8", newline="\n") as f:
+            json.dump(chapter_table(bank.entries), f, ensure_ascii=False)
+            f.write("\n")
     return 0
 
 
