@@ -11,7 +11,9 @@ import os
 import re
 import sys
 
+from .bankfile import BankError
 from .drill import lenient_console, run_dialogue
+from .failure import CommandError
 
 LOG = "错题集.txt"
 
@@ -191,18 +193,10 @@ def drill(args):
     """The start dialogue on the built bank or `--bank`, on all or `--chapter` questions."""
     if args.bank is None and not args.chapter and not args.focus:
         return run_dialogue()
-    from .bankfile import BankError
-    from .pool import UsageError, load_pool, select_positions
+    from .pool import load_pool, select_positions
 
-    try:
-        pool = load_pool(args.bank)
-        positions = select_positions(pool, args.chapter)
-    except BankError as error:
-        print_faults(error, sys.stderr)
-        return 1
-    except UsageError as error:
-        print(f"drillwick: {error}", file=sys.stderr)
-        return 2
+    pool = load_pool(args.bank)
+    positions = select_positions(pool, args.chapter)
     draw = None
     if args.focus:
         import Drillwick
@@ -265,6 +259,12 @@ def run(argv=None):
         args = parse_args(sys.argv[1:] if argv is None else list(argv))
         lenient_console()
         return dispatch(args)
+    except BankError as error:
+        print_faults(error, sys.stderr)
+        return 1
+    except CommandError as error:
+        print(f"drillwick: {error}", file=sys.stderr)
+        return error.status
     except KeyboardInterrupt:
         print("\n已中断，程序退出。", file=sys.stderr)
         return 130

@@ -40,6 +40,8 @@ import re
 from dataclasses import dataclass, field
 from typing import NamedTuple
 
+from .failure import CommandError
+
 SEPARATOR = "-" * 60 + "这是一条华丽的分割线" + "-" * 60
 _SEPARATOR_LINE = "\n" + SEPARATOR + "\n"
 _HEADER = "\n本次刷题开始时间: "
@@ -152,10 +154,13 @@ def decode(data):
 
 
 def read(path):
-    """Reads the log at `path`. Raises OSError (FileNotFoundError when it is missing);
+    """Reads the log at `path`. Raises CommandError when the file cannot be read;
     never raises for its content."""
-    with open(path, "rb") as f:
-        data = f.read()
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as error:
+        raise CommandError(f"无法读取错题集“{path}”：{error.strerror or error}") from None
     return _parse(decode(data))
 
 

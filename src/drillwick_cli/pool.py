@@ -9,14 +9,11 @@ import os
 from dataclasses import dataclass
 
 from . import bankfile
+from .failure import UsageError
 
 # Written by the build's generator from the bank the module was built from.
 SHIPPED_CHAPTERS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "shipped_chapters.json")
 UNNAMED = "（未分章）"
-
-
-class UsageError(Exception):
-    """A command line that names something that is not there; the command exits 2."""
 
 
 @dataclass

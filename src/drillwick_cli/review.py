@@ -23,26 +23,12 @@ def main(args):
         print("drillwick: --last 应为正整数", file=sys.stderr)
         return 2
 
-    from .bankfile import BankError
     from .drill import run_dialogue
-    from .pool import UsageError, load_pool, position_of_text, select_positions
+    from .pool import load_pool, position_of_text, select_positions
 
-    try:
-        pool = load_pool(args.bank)
-        chosen = set(select_positions(pool, args.chapter)) if args.chapter else None
-    except BankError as error:
-        for fault in error.faults:
-            print(fault, file=sys.stderr)
-        return 1
-    except UsageError as error:
-        print(f"drillwick: {error}", file=sys.stderr)
-        return 2
-
-    try:
-        reading = logfile.read(args.log)
-    except OSError as error:
-        print(f"drillwick: 无法读取错题集“{args.log}”：{error.strerror or error}", file=sys.stderr)
-        return 1
+    pool = load_pool(args.bank)
+    chosen = set(select_positions(pool, args.chapter)) if args.chapter else None
+    reading = logfile.read(args.log)
     if reading.skipped:
         print(f"错题集中有 {reading.skipped} 条记录无法读取，已跳过。")
 

@@ -9,16 +9,14 @@ Tables go through `rich`, which measures East-Asian characters; on a pipe or
 a file it writes plain text without colours.
 """
 
-import io
 import os
-import sys
 
 from . import logfile
+from .screen import finish, make_console
 
 OUTSIDE = "题库外"
 BAR_WIDTH = 12
 TOP = 10
-PLAIN_WIDTH = 120
 
 
 def _mode_label(mode):
@@ -88,20 +86,10 @@ def main(args):
         print(f"还没有错题集“{args.log}”：先刷几道题，这里就会有进度了^_^")
         return 0
 
-    from .bankfile import BankError
     from .pool import load_pool
 
-    try:
-        pool = load_pool(args.bank)
-    except BankError as error:
-        for fault in error.faults:
-            print(fault, file=sys.stderr)
-        return 1
-    try:
-        reading = logfile.read(args.log)
-    except OSError as error:
-        print(f"drillwick: 无法读取错题集“{args.log}”：{error.strerror or error}", file=sys.stderr)
-        return 1
+    pool = load_pool(args.bank)
+    reading = logfile.read(args.log)
     if not reading.sessions:
         print(f"错题集“{args.log}”中还没有刷题记录。"
               + (f"（无法读取而跳过的记录 {reading.skipped} 条）" if reading.skipped else ""))
@@ -113,19 +101,11 @@ def main(args):
 def show(lines, sessions, chapters, top, title):
     from rich import box
     from rich.bar import Bar
-    from rich.console import Console
     from rich.table import Table
     from rich.text import Text
 
-    console = Console(highlight=False, emoji=False)
-    plain = not console.is_terminal
-    if plain:
-        # A pipe or a file: plain text, no colours, no padding at the ends of lines.
-        columns = os.environ.get("COLUMNS", "")
-        width = int(columns) if columns.isdigit() and int(columns) >= 40 else PLAIN_WIDTH
-        console = Console(file=io.StringIO(), width=width, color_system=None,
-                          highlight=False, emoji=False)
-    frame = box.SIMPLE_HEAD if plain else box.ROUNDED
+    console = make_console()
+    frame = box.ROUNDED if console.is_terminal else box.SIMPLE_HEAD
 
     console.print(Text(title, style="bold"))
     for line in lines:
@@ -163,6 +143,4 @@ def show(lines, sessions, chapters, top, title):
         console.print()
         console.print(table)
 
-    if plain:
-        text = console.file.getvalue()
-        sys.stdout.write("\n".join(line.rstrip() for line in text.split("\n")))
+    finish(console)
