@@ -224,3 +224,11 @@ def test_help_lists_the_commands_and_each_has_its_own(drillwick):
 def test_usage_errors(drillwick, args, message):
     run = drillwick(*args, stdin="开始\n")
     assert run.returncode == 2 and run.stdout == "" and message in run.stderr, run.stderr
+
+
+@pytest.mark.parametrize("args", [["--focus"], ["review"], ["stats"], ["chapters"]])
+def test_an_unreadable_log_is_one_line_not_a_traceback(drillwick, tmp_path, args):
+    (tmp_path / "错题集.txt").mkdir()
+    run = drillwick(*args, stdin="开始\n", cwd=tmp_path)
+    assert run.returncode == 1 and "Traceback" not in run.stderr, run.stderr
+    assert run.stderr.startswith("drillwick: 无法读取错题集“错题集.txt”"), run.stderr
