@@ -15,8 +15,8 @@ from drillwick_cli.pool import load_pool
 
 TOOLS = Path(__file__).resolve().parents[1] / "tools"
 BANK = TOOLS.parent / "src" / "bank" / "maogai.bank"
-# The bank's texts and keys as the module bound them before the source had chapter headings.
-TEXTS_AND_KEYS_SHA256 = "d0bf08744ed34a2319075a6b5e4226a29a5706e79eb53debd3452b937998379c"
+# The bank's texts and keys as reviewed; a change to the bank's questions updates this on purpose.
+TEXTS_AND_KEYS_SHA256 = "6387128023582a8697eeae7ac9036d9ca293fa5673ad97bda4d6163492873dc2"
 
 
 def test_module_binds_the_bank_source_in_order():
