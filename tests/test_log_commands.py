@@ -242,7 +242,7 @@ def test_review_with_nothing_to_review_says_so(console, clock, log):
 
 def test_stats_on_two_finished_drills_a_killed_one_and_a_damaged_record(drillwick):
     before = FIXTURE.read_bytes()
-    run = drillwick("stats", "--log", FIXTURE)
+    run = drillwick("stats", "--log", FIXTURE, "--bank", FIXTURE.with_suffix(".bank"))
     assert run.returncode == 0, run.stderr
     out = run.stdout
     assert FIXTURE.read_bytes() == before
