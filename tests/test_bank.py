@@ -16,7 +16,7 @@ from drillwick_cli.pool import load_pool
 TOOLS = Path(__file__).resolve().parents[1] / "tools"
 BANK = TOOLS.parent / "src" / "bank" / "maogai.bank"
 # The bank's texts and keys as reviewed; a change to the bank's questions updates this on purpose.
-TEXTS_AND_KEYS_SHA256 = "48b182ee5e965a031cd5f4025508994cdcee06ab69f35ea018096e95880c2fd0"
+TEXTS_AND_KEYS_SHA256 = "5647c49a93c1b7a2eb23ae9da9143db328450cdc74cdaf235c10fa0b1d6433e3"
 
 
 def test_module_binds_the_bank_source_in_order():
