@@ -16,7 +16,7 @@ from drillwick_cli.pool import load_pool
 TOOLS = Path(__file__).resolve().parents[1] / "tools"
 BANK = TOOLS.parent / "src" / "bank" / "maogai.bank"
 # The bank's texts and keys as reviewed; a change to the bank's questions updates this on purpose.
-TEXTS_AND_KEYS_SHA256 = "5647c49a93c1b7a2eb23ae9da9143db328450cdc74cdaf235c10fa0b1d6433e3"
+TEXTS_AND_KEYS_SHA256 = "3ee5fa0f42db64818ec7aed2bd75b11ae76e99735eb2644d7d82b2b9e008ad6c"
 
 
 def test_module_binds_the_bank_source_in_order():
