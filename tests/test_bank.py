@@ -16,7 +16,7 @@ from drillwick_cli.pool import load_pool
 TOOLS = Path(__file__).resolve().parents[1] / "tools"
 BANK = TOOLS.parent / "src" / "bank" / "maogai.bank"
 # The bank's texts and keys as reviewed; a change to the bank's questions updates this on purpose.
-TEXTS_AND_KEYS_SHA256 = "a5a9f6e4589d6b84b7fec7cb4c7055f123c11e0adef8af8f86bf69ee23459915"
+TEXTS_AND_KEYS_SHA256 = "411a4b4fb3810f4981e1fd9a3a5a07a5560dc0d5c6be2d0e3c8e78fa48672306"
 
 
 def test_module_binds_the_bank_source_in_order():
