@@ -232,3 +232,10 @@ def test_an_unreadable_log_is_one_line_not_a_traceback(drillwick, tmp_path, args
     run = drillwick(*args, stdin="开始\n", cwd=tmp_path)
     assert run.returncode == 1 and "Traceback" not in run.stderr, run.stderr
     assert run.stderr.startswith("drillwick: 无法读取错题集“错题集.txt”"), run.stderr
+
+
+def test_a_log_that_cannot_be_written_is_one_line_not_a_traceback(drillwick, tmp_path):
+    (tmp_path / "错题集.txt").mkdir()
+    run = drillwick(stdin="开始\n1-1\nA\n", cwd=tmp_path)
+    assert run.returncode == 1 and "Traceback" not in run.stderr, run.stderr
+    assert run.stderr.strip().startswith("无法写入错题集“错题集.txt”："), run.stderr

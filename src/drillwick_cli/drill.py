@@ -48,4 +48,10 @@ def run_dialogue(texts=None, keys=None, *, subject=None, version=None, draw=None
     except EOFError:
         print(INPUT_ENDED, file=sys.stderr)
         return 1
+    except OSError as error:
+        # The wrong-answer log could not be opened or written (a read-only folder,
+        # a full disk): what was written before stays in the file.
+        print(f"\n无法写入错题集“{error.filename or '错题集.txt'}”：{error.strerror or error}",
+              file=sys.stderr)
+        return 1
     return 0
