@@ -2,7 +2,7 @@
 
 import os
 
-from .pool import load_pool, ranges
+from .pool import load_pool, misses_by_chapter, ranges
 from .screen import finish, make_console
 
 
@@ -11,13 +11,8 @@ def chapter_misses(pool, log):
     from . import logfile
 
     reading = logfile.read(log)
-    counts = logfile.miss_counts(reading)
-    per_chapter = [0] * (len(pool.chapters) + 1)
-    for position, text in enumerate(pool.texts):
-        misses = counts.get(text)
-        if misses:
-            per_chapter[pool.chapter_of[position]] += misses
-    return per_chapter, reading.skipped
+    per_chapter = misses_by_chapter(pool, logfile.miss_counts(reading))
+    return {number: row[0] for number, row in per_chapter.items()}, reading.skipped
 
 
 def main(args):
@@ -45,7 +40,7 @@ def main(args):
         row = [str(chapter.number), Text(chapter.title), str(len(chapter.positions)),
                ranges(chapter.positions)]
         if misses is not None:
-            row.append(str(misses[chapter.number]))
+            row.append(str(misses.get(chapter.number, 0)))
         table.add_row(*row)
     console.print(table)
     console.print(Text(f"共 {len(pool.chapters)} 章，{len(pool.texts)} 题。"

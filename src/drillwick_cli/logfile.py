@@ -331,11 +331,7 @@ def _sessions(reading, last):
 
 def miss_counts(reading, last=None):
     """Question text -> times it was answered wrong (in the last `last` sessions)."""
-    counts = {}
-    for session in _sessions(reading, last):
-        for mistake in session.mistakes:
-            counts[mistake.text] = counts.get(mistake.text, 0) + 1
-    return counts
+    return {question.text: question.misses for question in missed(reading, last)}
 
 
 def missed(reading, last=None):

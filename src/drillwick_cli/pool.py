@@ -72,16 +72,22 @@ def _shipped_names(count):
         return [""] * count
 
 
+def runs(positions):
+    """Ascending positions as runs of consecutive ones: [[first, last], ...]."""
+    found = []
+    for position in positions:
+        if found and found[-1][1] == position - 1:
+            found[-1][1] = position
+        else:
+            found.append([position, position])
+    return found
+
+
 def chapter_table(entries):
     """The generator's table of a parsed bank's chapters: runs of positions per name."""
-    runs = {}
-    for position, entry in enumerate(entries):
-        chapter_runs = runs.setdefault(entry.chapter, [])
-        if chapter_runs and chapter_runs[-1][1] == position - 1:
-            chapter_runs[-1][1] = position
-        else:
-            chapter_runs.append([position, position])
-    return {"entries": len(entries), "chapters": [[name, r] for name, r in runs.items()]}
+    chapters, _ = chapters_of([entry.chapter for entry in entries])
+    return {"entries": len(entries),
+            "chapters": [[chapter.name, runs(chapter.positions)] for chapter in chapters]}
 
 
 def load_pool(bank_path=None):
@@ -139,12 +145,19 @@ def position_of_text(pool):
     return positions
 
 
+def misses_by_chapter(pool, counts):
+    """{chapter number: [misses, questions missed]} from `counts` (question text ->
+    misses); questions the pool does not hold count under chapter 0."""
+    position_of = position_of_text(pool)
+    per_chapter = {}
+    for text, misses in counts.items():
+        position = position_of.get(text)
+        row = per_chapter.setdefault(pool.chapter_of[position] if position is not None else 0, [0, 0])
+        row[0] += misses
+        row[1] += 1
+    return per_chapter
+
+
 def ranges(positions):
     """0-based positions as a person reads them: `16-52, 362-396`."""
-    runs = []
-    for position in positions:
-        if runs and runs[-1][1] == position - 1:
-            runs[-1][1] = position
-        else:
-            runs.append([position, position])
-    return ", ".join(f"{a + 1}" if a == b else f"{a + 1}-{b + 1}" for a, b in runs)
+    return ", ".join(f"{a + 1}" if a == b else f"{a + 1}-{b + 1}" for a, b in runs(positions))

@@ -12,6 +12,7 @@ a file it writes plain text without colours.
 import os
 
 from . import logfile
+from .pool import load_pool, misses_by_chapter
 from .screen import finish, make_console
 
 OUTSIDE = "题库外"
@@ -61,23 +62,14 @@ def report(reading, pool):
             sessions.append((number, s.start or "—", _mode_label(s.mode), s.count, s.wrong,
                              s.rate + "%", float(s.rate)))
 
-    position_of = {}
-    for position, text in enumerate(pool.texts):
-        position_of.setdefault(text, position)
-    per_chapter = {}  # chapter number (0: outside the bank) -> [misses, set of texts]
-    for s in reading.sessions:
-        for m in s.mistakes:
-            position = position_of.get(m.text)
-            number = pool.chapter_of[position] if position is not None else 0
-            row = per_chapter.setdefault(number, [0, set()])
-            row[0] += 1
-            row[1].add(m.text)
-    chapters = [(c.number, c.title, per_chapter[c.number][0], len(per_chapter[c.number][1]))
+    questions = logfile.missed(reading)
+    per_chapter = misses_by_chapter(pool, {q.text: q.misses for q in questions})
+    chapters = [(c.number, c.title, *per_chapter[c.number])
                 for c in pool.chapters if c.number in per_chapter]
     if 0 in per_chapter:
-        chapters.append(("", OUTSIDE, per_chapter[0][0], len(per_chapter[0][1])))
+        chapters.append(("", OUTSIDE, *per_chapter[0]))
 
-    top = [(q.misses, _first_line(q.text)) for q in logfile.missed(reading)[:TOP]]
+    top = [(q.misses, _first_line(q.text)) for q in questions[:TOP]]
     return lines, sessions, chapters, top
 
 
@@ -85,8 +77,6 @@ def main(args):
     if not os.path.exists(args.log):
         print(f"还没有错题集“{args.log}”：先刷几道题，这里就会有进度了^_^")
         return 0
-
-    from .pool import load_pool
 
     pool = load_pool(args.bank)
     reading = logfile.read(args.log)
